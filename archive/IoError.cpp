@@ -1,0 +1,18 @@
+#include "archive/IoError.h"
+
+#include "archive/OsFile.h"
+
+namespace {
+
+std::string Describe(int32_t code, const std::string& path) {
+    std::string text = "I/O error " + std::to_string(code);
+    const std::string reason = code == kFileNotOpen ? "File not open" : OsErrorText(code);
+    if (!reason.empty()) text += ": " + reason;
+    if (!path.empty()) text += "\r" + path;
+    return text;
+}
+
+}  // namespace
+
+IoError::IoError(int32_t code, const std::string& path)
+    : std::runtime_error(Describe(code, path)), code_(code) {}

@@ -1,0 +1,19 @@
+// The error that a failed file operation raises: it carries the operating
+// system's error code, and the window's default error handling shows its text.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+// Raised for an operation on a slot that is not open.
+constexpr int32_t kFileNotOpen = 103;
+
+class IoError : public std::runtime_error {
+public:
+    IoError(int32_t code, const std::string& path);
+    int32_t Code() const { return code_; }
+
+private:
+    int32_t code_;
+};

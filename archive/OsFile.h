@@ -1,0 +1,21 @@
+// The few operating-system file calls behind the file slots. One backend for
+// Win32, one for POSIX. Each call returns 0 on success or the system's error code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+using OsHandle = intptr_t;
+
+// Opens an existing file for reading; other programs may still read and write it.
+int32_t OsOpenForReading(const std::string& path, OsHandle& handle);
+// Creates the file anew (an existing one is emptied), open for reading and writing.
+int32_t OsCreateForWriting(const std::string& path, OsHandle& handle);
+int32_t OsSeek(OsHandle handle, int64_t position);
+// Reads until count bytes or the end of the file; got says how many arrived.
+int32_t OsRead(OsHandle handle, void* into, uint32_t count, uint32_t& got);
+int32_t OsWrite(OsHandle handle, const void* from, uint32_t count);
+int32_t OsSize(OsHandle handle, int64_t& size);
+int32_t OsClose(OsHandle handle);
+// The system's own text for an error code.
+std::string OsErrorText(int32_t code);

@@ -1,0 +1,20 @@
+// The benchmark program: prints figures, passes or fails nothing.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "IndexBench.h"
+#include "Version.h"
+
+int main() {
+    const std::string folder = (std::filesystem::temp_directory_path() / "").string();
+    std::printf("h4rx %s benchmark (%s)\n", H4RX_VERSION,
+#ifdef _WIN32
+                sizeof(void*) == 8 ? "win64 under Wine" : "win32"
+#else
+                "host"
+#endif
+    );
+    BenchIndexWalk(folder);
+    return 0;
+}

@@ -1,0 +1,21 @@
+#!/bin/sh
+# Installs what the build and the tests need, with apt-get, only where missing.
+# Safe to run again: on a machine that has everything it does nothing.
+set -e
+packages="cmake ninja-build g++ make file zip unzip
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
+  wine wine64 xvfb xauth googletest $H4RX_EXTRA_PACKAGES"
+missing=""
+for p in $packages; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+        missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+# 64-bit Wine only: this machine's kernel cannot run 32-bit code, so no i386 architecture.
+$sudo apt-get install -y -qq --no-install-recommends $missing >/dev/null

@@ -1,0 +1,23 @@
+#!/bin/sh
+# Creates the project's own Wine prefix inside the build folder, once, and
+# tunes it for tests: no window manager wait, no crash dialog.
+set -e
+top=$(cd "$(dirname "$0")/.." && pwd)
+export WINEPREFIX="${WINEPREFIX:-$top/build/wineprefix}"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINELOADER=/usr/lib/wine/wine64
+[ -f "$WINEPREFIX/.h4rx-ready" ] && exit 0
+
+echo "Creating the Wine prefix $WINEPREFIX (once; about half a minute)..."
+mkdir -p "$WINEPREFIX"
+# No display is needed to create a prefix; keep wineboot from looking for one.
+DISPLAY= /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true
+reg() { DISPLAY= /usr/lib/wine/wine64 reg add "$@" /f >/dev/null 2>&1; }
+# Under Xvfb there is no window manager; unmanaged windows avoid a 2 s wait
+# whenever a window is hidden or destroyed.
+reg 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
+# A crash ends the process with its exception code instead of opening a dialog.
+reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
+/usr/lib/wine/wineserver -w
+touch "$WINEPREFIX/.h4rx-ready"

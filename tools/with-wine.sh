@@ -1,0 +1,19 @@
+#!/bin/sh
+# Runs a command with the project's Wine prefix ready and its server kept
+# alive between programs (a start then costs ~50 ms instead of ~1 s). Expects
+# a display (xvfb-run) around it.
+top=$(cd "$(dirname "$0")/.." && pwd)
+export WINEPREFIX="${WINEPREFIX:-$top/build/wineprefix}"
+export WINEDEBUG=-all
+"$top/tools/wine-prefix.sh"
+# A server left from an earlier display can make windows invisible.
+/usr/lib/wine/wineserver -k 2>/dev/null
+/usr/lib/wine/wineserver -w 2>/dev/null
+/usr/lib/wine/wineserver -p 30
+# Start Wine's own services now, with no terminal or pipe attached: services
+# started by a test would inherit its output pipe and hold CTest up until they end.
+"$top/tools/wine-run.sh" cmd /c exit </dev/null >/dev/null 2>&1
+"$@"
+status=$?
+/usr/lib/wine/wineserver -k 2>/dev/null
+exit $status
