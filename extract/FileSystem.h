@@ -1,0 +1,18 @@
+// The few file-system questions and changes of the extraction run beyond the
+// file slots: existence tests, folder creation, erasing a file. One backend
+// for Win32, one for POSIX.
+#pragma once
+
+#include <string>
+
+// Paths are Windows paths: the naming rules join folders with "\". The POSIX
+// backend, which exists for the host build and its tests, turns every "\"
+// into "/" before it asks the system (NativePath).
+std::string NativePath(const std::string& path);
+
+// True only for a file; a folder of that name does not count.
+bool FileExists(const std::string& path);
+bool FolderExists(const std::string& path);
+// Creates the folder together with all its missing parents; true when it exists afterwards.
+bool ForceFolders(const std::string& path);
+bool EraseFile(const std::string& path);

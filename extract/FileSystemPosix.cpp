@@ -1,0 +1,44 @@
+// POSIX backend of the extraction run's file-system calls, for the host build and its tests.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "extract/FileSystem.h"
+
+namespace {
+
+bool IsMode(const std::string& path, mode_t type) {
+    struct stat st;
+    return stat(NativePath(path).c_str(), &st) == 0 && (st.st_mode & S_IFMT) == type;
+}
+
+}  // namespace
+
+std::string NativePath(const std::string& path) {
+    std::string native = path;
+    for (char& c : native)
+        if (c == '\\') c = '/';
+    return native;
+}
+
+bool FileExists(const std::string& path) {
+    return IsMode(path, S_IFREG);
+}
+
+bool FolderExists(const std::string& path) {
+    return IsMode(path, S_IFDIR);
+}
+
+bool ForceFolders(const std::string& path) {
+    std::string folder = NativePath(path);
+    while (!folder.empty() && folder.back() == '/') folder.pop_back();
+    if (folder.empty()) return false;
+    if (FolderExists(folder)) return true;
+    const size_t cut = folder.rfind('/');
+    if (cut != std::string::npos && cut > 0 && !ForceFolders(folder.substr(0, cut))) return false;
+    // Another program may have made it in the meantime.
+    return mkdir(folder.c_str(), 0777) == 0 || FolderExists(folder);
+}
+
+bool EraseFile(const std::string& path) {
+    return unlink(NativePath(path).c_str()) == 0;
+}

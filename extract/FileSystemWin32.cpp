@@ -1,0 +1,42 @@
+// Win32 backend of the extraction run's file-system calls.
+#include <windows.h>
+
+#include "extract/FileSystem.h"
+
+namespace {
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+}  // namespace
+
+std::string NativePath(const std::string& path) {
+    return path;
+}
+
+bool FileExists(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FolderExists(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool ForceFolders(const std::string& path) {
+    std::string folder = path;
+    while (!folder.empty() && IsSeparator(folder.back())) folder.pop_back();
+    if (folder.empty()) return false;
+    if (FolderExists(folder)) return true;
+    // A drive ("C:") or a share that does not exist has no parent left to try.
+    const size_t cut = folder.find_last_of("\\/");
+    if (cut != std::string::npos && cut > 0 && !ForceFolders(folder.substr(0, cut))) return false;
+    // Another program may have made it in the meantime.
+    return CreateDirectoryA(folder.c_str(), nullptr) || FolderExists(folder);
+}
+
+bool EraseFile(const std::string& path) {
+    return DeleteFileA(path.c_str()) != 0;
+}
