@@ -1,0 +1,64 @@
+// Splits the raw command line the way h4rx writes it: blanks between tokens,
+// double quotes around paths, backslashes as plain characters.
+#include "CommandLine.h"
+
+#include <cstring>
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+const char* SkipBlanks(const char* p) {
+    while (IsBlank(*p)) ++p;
+    return p;
+}
+
+// Windows' own rule for the program name: quoted to the next quote, else up
+// to the first blank; no escapes either way.
+const char* SkipProgramName(const char* p) {
+    if (*p == '"') {
+        const char* close = std::strchr(p + 1, '"');
+        return close ? close + 1 : p + std::strlen(p);
+    }
+    while (*p != '\0' && !IsBlank(*p)) ++p;
+    return p;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> SplitParameters(const char* commandLine) {
+    std::vector<std::string> tokens;
+    const char* p = SkipBlanks(SkipProgramName(commandLine));
+    while (*p != '\0') {
+        if (*p == '"') {
+            const char* close = std::strchr(p + 1, '"');
+            if (!close) return std::nullopt;
+            tokens.emplace_back(p + 1, close);
+            p = close + 1;
+            if (*p != '\0' && !IsBlank(*p)) return std::nullopt;
+        } else {
+            const char* start = p;
+            while (*p != '\0' && !IsBlank(*p)) ++p;
+            tokens.emplace_back(start, p);
+        }
+        p = SkipBlanks(p);
+    }
+    return tokens;
+}
+
+std::optional<std::string> WithoutGzSuffix(const std::string& path) {
+    constexpr char kSuffix[] = ".gz";
+    constexpr size_t kSuffixLength = sizeof(kSuffix) - 1;
+    const std::string name = FileNameOf(path);
+    if (name.size() <= kSuffixLength) return std::nullopt;
+    const std::string tail = name.substr(name.size() - kSuffixLength);
+    if (_stricmp(tail.c_str(), kSuffix) != 0) return std::nullopt;
+    return path.substr(0, path.size() - kSuffixLength);
+}
+
+std::string FileNameOf(const std::string& path) {
+    const size_t separator = path.find_last_of("\\/");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}

@@ -1,0 +1,21 @@
+// Decompresses a whole gzip file into another file, all or nothing.
+#pragma once
+
+#include <string>
+
+// How a decompressor run ended. gzip_win and the WinZip stand-in exit with
+// these values, so a caller can tell a refused command line from damaged data.
+enum class GzipOutcome : int {
+    kDecompressed = 0,
+    kBadParameters = 1,
+    kCannotRead = 2,
+    kNotGzip = 3,
+    kDamaged = 4,  // truncated, corrupt or failing its CRC or length check
+    kCannotWrite = 5,
+    kSourceKept = 6,  // the output is complete, but the .gz file could not be removed
+};
+
+// Every member of the gzip file source, one after another as gzip does, goes
+// into target, which is replaced only once all of them have decompressed
+// cleanly. On failure target is as it was and no partial file is left.
+GzipOutcome DecompressGzipFile(const std::string& source, const std::string& target);

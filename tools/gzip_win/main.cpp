@@ -1,0 +1,28 @@
+// gzip_win.exe: given -dfq "<path>.gz", replaces the file by its decompressed
+// content under the name less ".gz", as h4rx asks for each compressed entry.
+#include <windows.h>
+
+#include "CommandLine.h"
+#include "GzipFile.h"
+
+namespace {
+
+GzipOutcome Run(const char* commandLine) {
+    const auto parameters = SplitParameters(commandLine);
+    if (!parameters || parameters->size() != 2 || (*parameters)[0] != "-dfq")
+        return GzipOutcome::kBadParameters;
+    const std::string& source = (*parameters)[1];
+    const auto target = WithoutGzSuffix(source);
+    if (!target) return GzipOutcome::kBadParameters;
+    const GzipOutcome outcome = DecompressGzipFile(source, *target);
+    if (outcome != GzipOutcome::kDecompressed) return outcome;
+    return DeleteFileA(source.c_str()) ? outcome : GzipOutcome::kSourceKept;
+}
+
+}  // namespace
+
+// A GUI-subsystem program, so that no console window flashes up for each
+// entry; it shows nothing and reports only through its exit code.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    return static_cast<int>(Run(GetCommandLineA()));
+}
