@@ -44,6 +44,10 @@ void TApplication::FormCreated(TForm* form) {
     if (!mainForm_) mainForm_ = form;
 }
 
+void TApplication::FormDestroyed(TForm* form) {
+    if (mainForm_ == form) mainForm_ = nullptr;
+}
+
 bool TApplication::DispatchOne(MSG& msg) {
     if (msg.message == WM_QUIT) {
         terminated_ = true;

@@ -28,6 +28,7 @@ public:
     TForm* MainForm() const { return mainForm_; }
     // The first form created becomes the main form.
     void FormCreated(TForm* form);
+    void FormDestroyed(TForm* form);
 
     // The modal message box with one OK button and the application's title.
     void ShowMessage(const std::string& text);
@@ -40,6 +41,7 @@ public:
 
     // Hints: tooltips on the windows of controls whose ShowHint is set.
     void AddHint(HWND control, const std::string& hint);
+    HWND HintWindow() const { return hintWindow_; }
 
 private:
     HWND DialogOwner() const;

@@ -37,8 +37,11 @@ public:
             if (c->Name == name) return c.get();
         return nullptr;
     }
-    // Components are destroyed in reverse order of creation.
-    ~TComponent() override {
+    ~TComponent() override { DestroyComponents(); }
+
+protected:
+    // Destroys the owned components, in reverse order of creation.
+    void DestroyComponents() {
         while (!components_.empty()) components_.pop_back();
     }
 

@@ -18,6 +18,12 @@ TForm::TForm(TComponent* owner, const char* className) : TWinControl(owner), cla
     Application.FormCreated(this);
 }
 
+TForm::~TForm() {
+    // The controls go first, while the window they live on still exists.
+    DestroyComponents();
+    Application.FormDestroyed(this);
+}
+
 TCreateParams TForm::CreateParams() const { return {className_, kFormStyle, WS_EX_CONTROLPARENT}; }
 
 int TForm::ClientWidth() const {

@@ -9,6 +9,7 @@ class TForm : public TWinControl {
 public:
     // className names the window class, so other programs can find the window by it.
     TForm(TComponent* owner, const char* className);
+    ~TForm() override;
 
     int ClientWidth() const;
     int ClientHeight() const;

@@ -25,6 +25,11 @@ void TLabel::AdjustBounds() {
     RECT r{0, 0, 0, 0};
     DrawTextA(screen.Get(), caption_.c_str(), static_cast<int>(caption_.size()), &r,
               DrawFlags() | DT_CALCRECT);
+    // A bitmap font made bold by the system draws one column beyond the
+    // measured text; make room for it so that the last glyph is not cut.
+    TEXTMETRICA tm{};
+    GetTextMetricsA(screen.Get(), &tm);
+    if (!caption_.empty()) r.right += tm.tmOverhang;
     if (r.right != width_ || r.bottom != height_) SetBounds(left_, top_, r.right, r.bottom);
 }
 

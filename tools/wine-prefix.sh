@@ -20,4 +20,8 @@ reg 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
 # A crash ends the process with its exception code instead of opening a dialog.
 reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
 /usr/lib/wine/wineserver -w
+# The window is designed in "MS Sans Serif". Wine's own copy (fonts-wine) is
+# not found outside the prefix here, so the prefix gets its own; without it
+# every text falls back to a wider font and fixed-size labels cut their text.
+cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
 touch "$WINEPREFIX/.h4rx-ready"
