@@ -1,0 +1,192 @@
+// The selection commands through the live controls: what they select, the
+// count and its format, and the view kept where it was.
+#include "ArchiveWriter.h"
+#include "TempFolder.h"
+#include "WindowTest.h"
+#include "archive/EntryTable.h"
+
+namespace {
+
+class SelectionTest : public WindowTest {
+protected:
+    // 1,234 rows: sound, font-like and other names, so counts need separators.
+    void OpenRows(const std::vector<std::string>& names) {
+        fixture::Archive a;
+        for (const std::string& name : names) a.AddRecord(name, 100, 10);
+        const std::string path = dir.File("select.h4r");
+        fixture::WriteFileBytes(path, a.Bytes());
+        OpenThroughButton(path);
+        ASSERT_EQ(form->ListBox1->Count(), static_cast<int>(names.size()));
+    }
+    void OpenManyRows() {
+        std::vector<std::string> names;
+        for (int i = 0; i < 1234; ++i) {
+            static const char* const kKinds[] = {"sound.music.t", "bink.intro.", "strings.menu.",
+                                                 "table.units."};
+            names.push_back(kKinds[i % 4] + std::to_string(i) + ".h4d");
+        }
+        OpenRows(names);
+    }
+    std::string Count() const { return form->Label11->Caption(); }
+    std::vector<int> SelectedRows() const {
+        std::vector<int> rows;
+        for (int i = 0; i < form->ListBox1->Count(); ++i)
+            if (form->ListBox1->Selected(i)) rows.push_back(i);
+        return rows;
+    }
+    void PickType(const std::string& item) {
+        for (int i = 0; i < form->ComboBox1->Count(); ++i)
+            if (form->ComboBox1->Item(i) == item) form->ComboBox1->SetItemIndex(i);
+        ASSERT_EQ(form->ComboBox1->Text(), item);
+    }
+    TempFolder dir;
+};
+
+}  // namespace
+
+TEST_F(SelectionTest, SelectAllAndUnselectAllCountWithSeparators) {
+    OpenManyRows();
+    Click(form->Button8);
+    EXPECT_EQ(Count(), "1,234");
+    EXPECT_EQ(form->ListBox1->SelCount(), 1234);
+    Click(form->Button2);
+    EXPECT_EQ(Count(), "0");
+    EXPECT_TRUE(SelectedRows().empty());
+}
+
+TEST_F(SelectionTest, InvertFlipsEveryRowAndCountsInPlainDigits) {
+    OpenManyRows();
+    Click(form->Button7);
+    EXPECT_EQ(Count(), "1234");
+    form->ListBox1->SetSelected(3, false);
+    form->ListBox1->SetSelected(1000, false);
+    const std::vector<int> before = SelectedRows();
+    Click(form->Button7);
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{3, 1000}));
+    EXPECT_EQ(Count(), "2");
+    Click(form->Button7);
+    EXPECT_EQ(SelectedRows(), before);
+    EXPECT_EQ(Count(), "1232");
+}
+
+TEST_F(SelectionTest, SelectTheseFilesAddsTheTypeToAHandSelection) {
+    OpenManyRows();
+    form->ListBox1->SetSelected(1, true);  // bink
+    form->ListBox1->SetSelected(2, true);  // strings
+    PickType("MP3,sound");
+    Click(form->Button6);
+    const std::vector<int> rows = SelectedRows();
+    EXPECT_EQ(rows.size(), 309u + 2u);  // 309 sound rows, and both chosen by hand
+    EXPECT_TRUE(form->ListBox1->Selected(1));
+    EXPECT_TRUE(form->ListBox1->Selected(2));
+    EXPECT_TRUE(form->ListBox1->Selected(1232));
+    EXPECT_FALSE(form->ListBox1->Selected(5));
+    EXPECT_EQ(Count(), "311");
+    // More than 1,000 still counts in plain digits.
+    PickType(",table");
+    Click(form->Button6);
+    PickType("BIK,bink");
+    Click(form->Button6);
+    EXPECT_EQ(Count(), "927");
+    PickType(",strings");
+    Click(form->Button6);
+    EXPECT_EQ(Count(), "1234");
+}
+
+TEST_F(SelectionTest, TypeIsAPlainCaseSensitivePrefixOfTheWholeName) {
+    OpenRows({"font.main.h4d", "fonts.extra.h4d", "Font.big.h4d", "my.font.h4d", "fon", "font",
+              "sound.font.h4d"});
+    PickType(",font");
+    Click(form->Button6);
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{0, 1, 5}));
+    EXPECT_EQ(Count(), "3");
+    // A type no name begins with changes nothing and shows the count in plain digits.
+    PickType(",castle");
+    Click(form->Button6);
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{0, 1, 5}));
+    EXPECT_EQ(Count(), "3");
+}
+
+TEST_F(SelectionTest, EveryCommandKeepsCaretAndTopRow) {
+    OpenManyRows();
+    form->ListBox1->SetTopIndex(500);
+    form->ListBox1->SetItemIndex(510);
+    for (TButton* command : {form->Button8, form->Button7, form->Button2, form->Button6,
+                             form->Button7}) {
+        SCOPED_TRACE(WindowText(command->Handle()));
+        Click(command);
+        EXPECT_EQ(form->ListBox1->TopIndex(), 500);
+        EXPECT_EQ(form->ListBox1->ItemIndex(), 510);
+    }
+}
+
+TEST_F(SelectionTest, CommandsRepaintTheListOnceAtTheEnd) {
+    OpenManyRows();
+    int drawn = 0;
+    auto draw = form->ListBox1->OnDrawItem;
+    form->ListBox1->OnDrawItem = [&](TWinControl* c, int i, const TRect& r, TOwnerDrawState s) {
+        ++drawn;
+        draw(c, i, r, s);
+    };
+    // 27 rows are visible, so one repaint draws 27 or 28 rows. Selecting a
+    // row moves the list's caret to it; Select these files puts the view back
+    // after its repaint, which draws the visible rows a second time.
+    const struct {
+        TButton* command;
+        int mostDrawn;
+    } cases[] = {{form->Button8, 28}, {form->Button7, 28}, {form->Button2, 28},
+                 {form->Button6, 2 * 28}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(WindowText(c.command->Handle()));
+        drawn = 0;
+        Click(c.command);
+        EXPECT_GT(drawn, 0);
+        EXPECT_LE(drawn, c.mostDrawn);
+    }
+}
+
+TEST_F(SelectionTest, MouseAndKeyboardSelectionUpdateTheCount) {
+    OpenManyRows();
+    const HWND list = form->ListBox1->Handle();
+    // A click on the third row selects it alone.
+    SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 2 * 14 + 5));
+    SendMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(100, 2 * 14 + 5));
+    Pump();
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{2}));
+    EXPECT_EQ(Count(), "1");
+    // Arrow down moves the selection; Shift+End extends it to the last row.
+    form->ListBox1->SetFocus();
+    SendMessageA(list, WM_KEYDOWN, VK_DOWN, 0);
+    Pump();
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{3}));
+    EXPECT_EQ(Count(), "1");
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageA(list, WM_KEYDOWN, VK_END, 0);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    Pump();
+    EXPECT_EQ(form->ListBox1->SelCount(), 1231);
+    EXPECT_EQ(Count(), "1,231");
+}
+
+TEST_F(SelectionTest, CommandsNeverReachPastTheListsEnd) {
+    OpenRows({"sound.a", "sound.b", "font.c"});
+    ListedCount = 50;  // as after a read that stopped part-way
+    Click(form->Button7);
+    EXPECT_EQ(Count(), "3");
+    Click(form->Button2);
+    PickType("MP3,sound");
+    Click(form->Button6);
+    EXPECT_EQ(Count(), "2");
+    EXPECT_EQ(form->ListBox1->Count(), 3);
+}
+
+TEST_F(SelectionTest, EmptyListCountsZero) {
+    for (TButton* command : {form->Button8, form->Button2, form->Button7, form->Button6}) {
+        Click(command);
+        EXPECT_EQ(Count(), "0");
+    }
+}
