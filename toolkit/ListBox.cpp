@@ -39,7 +39,13 @@ bool TListBox::Selected(int index) const {
 }
 
 void TListBox::SetSelected(int index, bool selected) {
-    Send(LB_SETSEL, selected, static_cast<LPARAM>(index));
+    // LB_SETSEL also moves the caret to the row and scrolls it into view,
+    // which makes a walk over many rows slow; a range of one row does not.
+    // Its row numbers are 16-bit.
+    if (index >= 0 && index <= 0xFFFF)
+        Send(LB_SELITEMRANGE, selected, MAKELPARAM(index, index));
+    else
+        Send(LB_SETSEL, selected, static_cast<LPARAM>(index));
 }
 
 int TListBox::SelCount() const {

@@ -128,20 +128,15 @@ TEST_F(SelectionTest, CommandsRepaintTheListOnceAtTheEnd) {
         ++drawn;
         draw(c, i, r, s);
     };
-    // 27 rows are visible, so one repaint draws 27 or 28 rows. Selecting a
-    // row moves the list's caret to it; Select these files puts the view back
-    // after its repaint, which draws the visible rows a second time.
-    const struct {
-        TButton* command;
-        int mostDrawn;
-    } cases[] = {{form->Button8, 28}, {form->Button7, 28}, {form->Button2, 28},
-                 {form->Button6, 2 * 28}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(WindowText(c.command->Handle()));
+    // 27 rows are visible, so one repaint draws 27 or 28 rows; without the
+    // suspension every visible row would be drawn as its flag changed, and
+    // a caret moved along the walk would scroll the list and paint it again.
+    for (TButton* command : {form->Button8, form->Button7, form->Button6, form->Button2}) {
+        SCOPED_TRACE(WindowText(command->Handle()));
         drawn = 0;
-        Click(c.command);
+        Click(command);
         EXPECT_GT(drawn, 0);
-        EXPECT_LE(drawn, c.mostDrawn);
+        EXPECT_LE(drawn, 28);
     }
 }
 

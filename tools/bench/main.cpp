@@ -4,6 +4,9 @@
 #include <string>
 
 #include "IndexBench.h"
+#ifdef _WIN32
+#include "WindowBench.h"
+#endif
 #include "Version.h"
 
 int main() {
@@ -16,5 +19,8 @@ int main() {
 #endif
     );
     BenchIndexWalk(folder);
+#ifdef _WIN32
+    BenchWindow(folder);
+#endif
     return 0;
 }
