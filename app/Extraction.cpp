@@ -1,6 +1,132 @@
-// The Extract and Stop! commands.
+// The Extract and Stop! commands, and the extraction run over the selected
+// rows of the entry list.
+#include "app/Extraction.h"
+
 #include "app/Unit1.h"
+#include "archive/EntryTable.h"
+#include "archive/FileSlots.h"
+#include "extract/DecompressorCommands.h"
+#include "extract/EntryCopy.h"
+#include "extract/FileSystem.h"
+#include "extract/RunAndWait.h"
+#include "extract/TargetNaming.h"
+#include "text/TextHelpers.h"
+#include "toolkit/Application.h"
 
-void T_Form1::Button3Click(TObject*) {}
+std::string DestinationFolder;
+bool StopRequested = false;
 
-void T_Form1::Button4Click(TObject*) {}
+namespace {
+
+constexpr uint8_t kArchiveSlot = 1;
+constexpr int32_t kWarnAbove = 500;
+constexpr int kGaugeScale = 1000;
+
+constexpr char kManyEntries[] =
+    "You have selected more than 500 entry.\rExtraction may takes extremely long time.\rYou can "
+    "stop extraction anytime by pressing\rthe STOP button!...";
+constexpr char kNoGzip[] =
+    "There is no GZIP_WIN.EXE in the program directory!\rFiles will be remain compressed!";
+constexpr char kWriteError[] = "Write error wazze!\r";
+constexpr char kArchiveEnded[] = "The H4R file ends inside this entry, wazze!\r";
+constexpr char kAborted[] = "Aborted by user!";
+
+// Everything up to and including the last "\" or ":".
+std::string FolderPart(const std::string& path) {
+    const size_t cut = path.find_last_of("\\:");
+    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+}  // namespace
+
+void T_Form1::Button3Click(TObject*) {
+    if (ListBox1->SelCount() == 0) return;
+    if (!SaveDialog1->Execute()) return;
+    // Only the folder of the chosen name counts; the file is never created.
+    DestinationFolder = WithTrailingBackslash(FolderPart(SaveDialog1->FileName));
+    ExtractSelected();
+}
+
+void T_Form1::Button4Click(TObject*) { StopRequested = true; }
+
+void T_Form1::SetRunning(bool running) {
+    if (running) Gauge1->SetProgress(0);
+    Gauge1->SetVisible(running);
+    Button3->SetEnabled(!running);
+    Button4->SetVisible(running);
+    ListBox1->SetEnabled(!running);
+    // Open would rebind the archive's slot and rebuild the list under the run.
+    Button1->SetEnabled(!running);
+}
+
+void T_Form1::DecompressExtracted(const std::string& folder, const std::string& name,
+                                  bool useWinZip) {
+    if (useWinZip) {
+        const bool started = RunAndWait(Edit1->Text(), WinZipParameters(folder, name));
+        // WinZip leaves the compressed file; it goes only once its content is
+        // surely out, so that nothing extracted is lost.
+        if (started && FileExists(folder + DropLast(name, 3))) EraseFile(folder + name);
+    } else {
+        RunAndWait(ProgramFolder + kGzipProgramName, GzipParameters(folder, name));
+    }
+}
+
+void T_Form1::ExtractSelected() {
+    bool runAborted = false;
+    bool gzipReady = false;
+    bool useWinZip = false;
+    int32_t reachedCount = 0;
+    StopRequested = false;  // a click on Stop! before the run is forgotten
+
+    SetRunning(true);
+    // A failure of the archive itself ends the run the same way as its end,
+    // and then goes to the error box.
+    try {
+        SlotAssign(kArchiveSlot, ArchivePath);
+        SlotReset(kArchiveSlot);
+        const int32_t rowCount = ListBox1->Count();
+        ListedCount = rowCount;
+        const int32_t selectedAtStart = ListBox1->SelCount();
+        useWinZip = FileExists(Edit1->Text());
+        if (selectedAtStart > kWarnAbove) Application.ShowMessage(kManyEntries);
+        if (CheckBox4->Checked()) {
+            gzipReady = FileExists(ProgramFolder + kGzipProgramName);
+            if (!gzipReady) Application.ShowMessage(kNoGzip);
+        }
+
+        for (int32_t position = 1; position <= rowCount && !runAborted; ++position) {
+            // The flag and the options are read when the run reaches the row.
+            if (!ListBox1->Selected(position - 1)) continue;
+            ++reachedCount;
+            const NamingOptions options{CheckBox1->Checked(), CheckBox2->Checked(), gzipReady};
+            const ExtractTarget target =
+                NameTarget(ListBox1->Item(position - 1), position, DestinationFolder, options);
+            const CopyOutcome outcome = CopyEntry(target, CheckBox3->Checked());
+            if (outcome == CopyOutcome::WriteFailed) {
+                Application.ShowMessage(kWriteError + target.TargetPath());
+                runAborted = true;
+            } else if (outcome == CopyOutcome::ArchiveEnded) {
+                Application.ShowMessage(kArchiveEnded + target.TargetPath());
+                runAborted = true;
+            }
+            if (RunsDecompressor(target, outcome))
+                DecompressExtracted(target.TargetFolder, target.TargetName, useWinZip);
+
+            Gauge1->SetProgress(static_cast<int>(static_cast<int64_t>(reachedCount) * kGaugeScale /
+                                                 selectedAtStart));
+            if (StopRequested) {
+                StopRequested = false;
+                runAborted = true;
+                Application.ShowMessage(kAborted);
+            }
+            // The window was closed while a decompressor ran: the program is ending.
+            if (Application.Terminated()) runAborted = true;
+        }
+        SlotClose(kArchiveSlot);
+    } catch (...) {
+        SlotRelease(kArchiveSlot);
+        SetRunning(false);
+        throw;
+    }
+    SetRunning(false);
+}

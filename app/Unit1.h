@@ -72,7 +72,14 @@ public:
     // when the file was not an archive; the previous rows then stay listed.
     bool ReadArchiveIndex(const std::string& path);
 
+    // The extraction run over the selected rows, into DestinationFolder.
+    void ExtractSelected();
+    // Runs gzip or WinZip on the compressed file folder + name and waits for it.
+    void DecompressExtracted(const std::string& folder, const std::string& name, bool useWinZip);
+
 private:
+    // The window while a run goes on: gauge and Stop! shown, Extract, Open and the list disabled.
+    void SetRunning(bool running);
     void BuildFromDesign();
 };
 

@@ -8,10 +8,12 @@
 
 class TempFolder {
 public:
-    TempFolder() {
+    // suffix tells apart the folders of one test.
+    explicit TempFolder(const std::string& suffix = "") {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = "h4rx-";
         if (info) name += std::string(info->test_suite_name()) + "-" + info->name();
+        if (!suffix.empty()) name += "-" + suffix;
         for (char& c : name)
             if (c == '/' || c == '\\') c = '_';
         path_ = std::filesystem::temp_directory_path() / name;

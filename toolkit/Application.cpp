@@ -87,6 +87,13 @@ void TApplication::ProcessMessages() {
 
 void TApplication::Terminate() { PostQuitMessage(0); }
 
+void TApplication::ClearTerminated() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    terminated_ = false;
+}
+
 HWND TApplication::DialogOwner() const {
     HWND form = mainForm_ ? mainForm_->Handle() : nullptr;
     return form && IsWindowVisible(form) ? form : handle_;

@@ -22,6 +22,9 @@ public:
     bool Terminated() const { return terminated_; }
     // Asks the application to end: the message loop stops after this message.
     void Terminate();
+    // Forgets a termination, and the quit message it left: for tests that
+    // close the main window and then go on.
+    void ClearTerminated();
 
     HWND Handle() const { return handle_; }
     const std::string& Title() const { return title_; }

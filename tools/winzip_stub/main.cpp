@@ -2,6 +2,7 @@
 // it logs its command line beside itself and extracts the file into the folder.
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "CommandLine.h"
@@ -44,8 +45,17 @@ GzipOutcome Run(const char* commandLine) {
 
 }  // namespace
 
+// Tests that need a decompressor still running (Stop!, closing the window)
+// set WINZIP_STUB_DELAY_MS; the stub then waits that long before it extracts.
+void DelayIfAsked() {
+    char value[32] = "";
+    if (GetEnvironmentVariableA("WINZIP_STUB_DELAY_MS", value, sizeof value) > 0)
+        Sleep(static_cast<DWORD>(std::strtoul(value, nullptr, 10)));
+}
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const char* commandLine = GetCommandLineA();
     AppendToLog(commandLine);
+    DelayIfAsked();
     return static_cast<int>(Run(commandLine));
 }

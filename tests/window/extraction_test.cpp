@@ -1,0 +1,417 @@
+// The extraction run through the live window: names and folders, the
+// extension and existence rules, the decompressors and their command lines,
+// the warnings, Stop!, and the run's failures.
+#include <filesystem>
+#include <fstream>
+
+#include "ArchiveWriter.h"
+#include "GzipFixtures.h"
+#include "TempFolder.h"
+#include "WindowTest.h"
+#include "app/Extraction.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using decompressors::GzipMember;
+using decompressors::SampleContent;
+
+// One entry of a test archive: what the archive stores, and what the user
+// should find after a run with the decompressor.
+struct Entry {
+    std::string name;
+    std::string content;  // the original bytes
+    std::string stored;   // as packed
+};
+
+Entry Compressed(const std::string& name, const std::string& content) {
+    return {name, content, GzipMember(content)};
+}
+Entry Raw(const std::string& name, const std::string& content) { return {name, content, content}; }
+// game_maps and bitmap_raw entries begin with 16 bytes that are not extracted.
+Entry WithHeader(const Entry& e) { return {e.name, e.content, std::string(16, 'H') + e.stored}; }
+
+std::string Read(const fs::path& path) { return fixture::ReadFileBytes(path.string()); }
+
+class ExtractionTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        SetEnvironmentVariableA("WINZIP_STUB_DELAY_MS", nullptr);
+        fs::create_directories(program.Path());
+        UseGzip(true);
+    }
+    // The program's folder holds gzip_win.exe, or does not.
+    void UseGzip(bool present) {
+        const fs::path gzip = fs::path(program.Path()) / "gzip_win.exe";
+        std::error_code ec;
+        fs::remove(gzip, ec);
+        if (present) fs::copy_file(H4RX_GZIP_WIN, gzip);
+        ProgramFolder = program.Path();
+    }
+    // A stand-in that logs its command line, in place of a decompressor.
+    std::string StubAt(const std::string& path) {
+        fs::copy_file(H4RX_WINZIP_STUB, path, fs::copy_options::overwrite_existing);
+        return path;
+    }
+    std::vector<std::string> StubLog(const std::string& stubPath) {
+        std::ifstream log(fs::path(stubPath).parent_path() / "winzip_stub.log");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(log, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    void OpenEntries(const std::vector<Entry>& entries) {
+        fixture::Archive a;
+        for (const Entry& e : entries) a.AddEntry(e.name, e.stored);
+        OpenArchive(a);
+    }
+    void OpenArchive(const fixture::Archive& a) {
+        archive = input.File("test.h4r");
+        fixture::WriteFileBytes(archive, a.Bytes());
+        OpenThroughButton(archive);
+    }
+    void SelectAll() { Click(form->Button8); }
+    // Extract into the output folder, answering every message box with OK.
+    std::vector<std::string> Extract() {
+        DialogWatcher watcher;
+        RunExtract();
+        return watcher.Texts();
+    }
+    void RunExtract() {
+        TFileDialog::Hook = [this](TFileDialog& dialog) {
+            dialog.FileName = out.Path() + "Extract.files.to.this.directory";
+            return true;
+        };
+        Click(form->Button3);
+        TFileDialog::Hook = nullptr;
+    }
+    fs::path Out(const std::string& relative) const { return fs::path(out.Path()) / relative; }
+    // Every file below the output folder, as relative paths with "/".
+    std::vector<std::string> OutFiles() const {
+        std::vector<std::string> files;
+        for (const auto& e : fs::recursive_directory_iterator(out.Path()))
+            if (e.is_regular_file())
+                files.push_back(fs::relative(e.path(), out.Path()).generic_string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+    void ExpectIdle() {
+        EXPECT_FALSE(form->Gauge1->Visible());
+        EXPECT_FALSE(form->Button4->Visible());
+        EXPECT_TRUE(IsWindowEnabled(form->Button3->Handle()));
+        EXPECT_TRUE(IsWindowEnabled(form->ListBox1->Handle()));
+        EXPECT_TRUE(IsWindowEnabled(form->Button1->Handle()));
+    }
+
+    TempFolder input;
+    TempFolder out{"out"};
+    TempFolder program{"program"};
+    std::string archive;
+};
+
+const std::string kTheme = SampleContent(3000);
+const std::string kMenu = SampleContent(700);
+const std::string kMap = SampleContent(900);
+const std::string kIntro = SampleContent(1500);
+
+std::vector<Entry> WorkedExamples() {
+    return {Compressed("sound.music.theme.h4d", kTheme), Raw("bink.intro.h4d", kIntro),
+            WithHeader(Raw("game_maps.level1.h4d", kMap)), Compressed("Strings.menu.h4d", kMenu)};
+}
+
+}  // namespace
+
+TEST_F(ExtractionTest, WorkedExamplesWithTheDefaults) {
+    OpenEntries(WorkedExamples());
+    SelectAll();
+    EXPECT_TRUE(Extract().empty());  // no message marks the end of a run
+    EXPECT_EQ(OutFiles(), (std::vector<std::string>{"Strings/menu.Strings", "bink/intro.bik",
+                                                    "game_maps/level1.h4c", "sound/music/theme.mp3"}));
+    EXPECT_EQ(Read(Out("sound/music/theme.mp3")), kTheme);
+    EXPECT_EQ(Read(Out("bink/intro.bik")), kIntro);
+    EXPECT_EQ(Read(Out("game_maps/level1.h4c")), kMap);
+    EXPECT_EQ(Read(Out("Strings/menu.Strings")), kMenu);
+    EXPECT_EQ(DestinationFolder, out.Path());
+    EXPECT_EQ(form->Gauge1->Progress(), 1000);
+    ExpectIdle();
+    EXPECT_EQ(form->ListBox1->SelCount(), 4);  // the run leaves the selection alone
+}
+
+TEST_F(ExtractionTest, WorkedExamplesFlatAndWithoutExtensions) {
+    OpenEntries({Compressed("sound.music.theme.h4d", kTheme)});
+    SelectAll();
+    Click(form->CheckBox1);  // flat
+    Extract();
+    EXPECT_EQ(OutFiles(), std::vector<std::string>{"sound.music.theme.mp3"});
+    EXPECT_EQ(Read(Out("sound.music.theme.mp3")), kTheme);
+
+    Click(form->CheckBox1);
+    Click(form->CheckBox2);  // no extensions: the compressed bytes under the packed name
+    Extract();
+    EXPECT_EQ(Read(Out("sound/music/theme.h4d")), GzipMember(kTheme));
+    EXPECT_FALSE(fs::exists(Out("sound/music/theme.h4d.gz")));
+}
+
+TEST_F(ExtractionTest, TypesCompareAfterFoldingAndExtensionsKeepTheirCase) {
+    const std::string raw = SampleContent(400);
+    OpenEntries({Raw("Bink.movie.h4d", raw), Compressed("SOUND.a.h4d", kMenu),
+                 WithHeader(Compressed("BitMap_Raw.pic.h4d", kTheme)),
+                 Compressed("Strings.x.h4d", kMenu), Compressed("table.units.h4d", kMap)});
+    SelectAll();
+    Extract();
+    EXPECT_EQ(OutFiles(), (std::vector<std::string>{"Bink/movie.bik", "BitMap_Raw/pic.raw",
+                                                    "SOUND/a.mp3", "Strings/x.Strings",
+                                                    "table/units.table"}));
+    EXPECT_EQ(Read(Out("Bink/movie.bik")), raw);
+    EXPECT_EQ(Read(Out("BitMap_Raw/pic.raw")), kTheme);
+    EXPECT_EQ(Read(Out("SOUND/a.mp3")), kMenu);
+}
+
+TEST_F(ExtractionTest, EmptyPiecesAndNamesWithoutDots) {
+    OpenEntries({Compressed("a..b", kMenu), Raw("bink", kIntro), Raw("bink.", kIntro)});
+    SelectAll();
+    Click(form->CheckBox2);  // without extensions: "a..b" gives the folder a\ and the file .b
+    Extract();
+    // "bink" alone has no file name in the folder layout, and "bink." would
+    // end in a dot, which Windows drops: neither is written.
+    EXPECT_EQ(OutFiles(), std::vector<std::string>{"a/.b"});
+    EXPECT_EQ(Read(Out("a/.b")), GzipMember(kMenu));
+
+    Click(form->CheckBox2);  // with extensions the last piece becomes the type's extension
+    Extract();
+    EXPECT_EQ(Read(Out("a/.a")), kMenu);
+    EXPECT_EQ(Read(Out("bink.bik")), kIntro);
+
+    Click(form->CheckBox1);  // flat: the name itself, its only piece replaced by the extension
+    Extract();
+    EXPECT_EQ(Read(Out("bik")), kIntro);
+    EXPECT_EQ(Read(Out("a..a")), kMenu);
+}
+
+TEST_F(ExtractionTest, ExistingTargetsAreSkippedUnlessOverwriting) {
+    OpenEntries({Compressed("sound.music.theme.h4d", kTheme), Raw("bink.intro.h4d", kIntro)});
+    fs::create_directories(Out("sound/music"));
+    fs::create_directories(Out("bink"));
+    fixture::WriteFileBytes(Out("sound/music/theme.mp3").string(), "left by an earlier run");
+    fixture::WriteFileBytes(Out("bink/intro.bik").string(), "old");
+    SelectAll();
+    Extract();
+    // theme.mp3.gz counts as existing through theme.mp3; both rows still count.
+    EXPECT_EQ(Read(Out("sound/music/theme.mp3")), "left by an earlier run");
+    EXPECT_FALSE(fs::exists(Out("sound/music/theme.mp3.gz")));
+    EXPECT_EQ(Read(Out("bink/intro.bik")), "old");
+    EXPECT_EQ(form->Gauge1->Progress(), 1000);
+
+    Click(form->CheckBox3);
+    Extract();
+    EXPECT_EQ(Read(Out("sound/music/theme.mp3")), kTheme);
+    EXPECT_EQ(Read(Out("bink/intro.bik")), kIntro);
+}
+
+TEST_F(ExtractionTest, WarnsAboveFiveHundredSelectedRows) {
+    fixture::Archive a;
+    for (int i = 0; i < 501; ++i) a.AddEntry("bink.clip" + std::to_string(i) + ".h4d", "x");
+    OpenArchive(a);
+    Click(form->CheckBox4);  // no decompressor needed for this
+    SelectAll();
+    form->ListBox1->SetSelected(0, false);
+    EXPECT_TRUE(Extract().empty()) << "500 selected rows give no warning";
+    EXPECT_EQ(OutFiles().size(), 500u);
+    form->ListBox1->SetSelected(0, true);
+    const auto messages = Extract();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0],
+              "You have selected more than 500 entry.\rExtraction may takes extremely long "
+              "time.\rYou can stop extraction anytime by pressing\rthe STOP button!...");
+    EXPECT_EQ(OutFiles().size(), 501u);
+}
+
+TEST_F(ExtractionTest, MissingGzipProgramLeavesEntriesCompressedUnderPlainNames) {
+    UseGzip(false);
+    form->Edit1->SetText(StubAt(program.File("winzip32.exe")));  // not used without gzip
+    OpenEntries({Compressed("sound.music.theme.h4d", kTheme)});
+    SelectAll();
+    EXPECT_EQ(Extract(), std::vector<std::string>{
+                             "There is no GZIP_WIN.EXE in the program directory!\rFiles will be "
+                             "remain compressed!"});
+    EXPECT_EQ(OutFiles(), std::vector<std::string>{"sound/music/theme.mp3"});
+    EXPECT_EQ(Read(Out("sound/music/theme.mp3")), GzipMember(kTheme));
+    EXPECT_TRUE(StubLog(program.File("winzip32.exe")).empty());
+
+    Click(form->CheckBox4);  // unchecked: nothing looked up, nothing said
+    EXPECT_TRUE(Extract().empty());
+}
+
+TEST_F(ExtractionTest, LargeEntriesAndTheSixteenByteSkip) {
+    const std::string big = SampleContent(120000);
+    fixture::Archive a;
+    a.AddEntry("bink.big.h4d", big);
+    a.AddEntry("game_maps.sixteen.h4d", std::string(16, 'H'));
+    a.AddEntry("game_maps.empty.h4d", "");
+    a.AddEntry("bitmap_raw.tiny.h4d", "0123456789");
+    a.AddEntry("table.nothing.h4d", "");
+    OpenArchive(a);
+    Click(form->CheckBox4);
+    SelectAll();
+    Extract();
+    EXPECT_EQ(Read(Out("bink/big.bik")), big);
+    for (const char* empty : {"game_maps/sixteen.h4c", "game_maps/empty.h4c", "bitmap_raw/tiny.raw",
+                              "table/nothing.table"}) {
+        EXPECT_TRUE(fs::exists(Out(empty))) << empty;
+        EXPECT_EQ(fs::file_size(Out(empty)), 0u) << empty;
+    }
+}
+
+TEST_F(ExtractionTest, GzipIsStartedWithItsExactCommandLine) {
+    // A stand-in in gzip's place logs how it was started.
+    const std::string stub = StubAt(program.File("gzip_win.exe"));
+    OpenEntries({Compressed("sound.music.theme.h4d", kTheme), Raw("bink.intro.h4d", kIntro)});
+    SelectAll();
+    Extract();
+    EXPECT_EQ(StubLog(stub), std::vector<std::string>{"\"" + stub + "\" -dfq \"" + out.Path() +
+                                                      "sound\\music\\theme.mp3.gz\""});
+}
+
+TEST_F(ExtractionTest, WinZipIsChosenByItsFieldEvenWhileHidden) {
+    const std::string winzip = StubAt(program.File("winzip32.exe"));
+    form->Edit1->SetText(winzip);
+    Click(form->CheckBox5);  // hides the field; the run still reads it
+    // The second entry is no gzip data: WinZip leaves nothing, so the .gz stays.
+    fixture::Archive a;
+    a.AddEntry("sound.music.theme.h4d", GzipMember(kTheme));
+    a.AddEntry("strings.bad.h4d", "not gzip at all");
+    OpenArchive(a);
+    SelectAll();
+    Extract();
+    const std::string folder = out.Path() + "sound\\music\\";
+    ASSERT_EQ(StubLog(winzip).size(), 2u);
+    EXPECT_EQ(StubLog(winzip)[0], "\"" + winzip + "\" -min -e -o \"" + folder + "theme.mp3.gz\" \"" +
+                                      folder + "\"");
+    EXPECT_EQ(Read(Out("sound/music/theme.mp3")), kTheme);
+    EXPECT_FALSE(fs::exists(Out("sound/music/theme.mp3.gz")));
+    EXPECT_EQ(Read(Out("strings/bad.strings.gz")), "not gzip at all");
+}
+
+TEST_F(ExtractionTest, StopDuringADecompressorWaitEndsTheRunAfterThatRow) {
+    const std::string winzip = StubAt(program.File("winzip32.exe"));
+    form->Edit1->SetText(winzip);
+    SetEnvironmentVariableA("WINZIP_STUB_DELAY_MS", "1500");
+    OpenEntries({Compressed("sound.a.h4d", kTheme), Compressed("sound.b.h4d", kMenu),
+                 Compressed("sound.c.h4d", kMap)});
+    SelectAll();
+    bool openWasDisabled = false, listWasDisabled = false, stopWasShown = false;
+    // While the first decompressor runs, the user presses Stop!.
+    std::thread user([&] {
+        for (int i = 0; i < 500 && StubLog(winzip).empty(); ++i) Sleep(10);
+        openWasDisabled = !IsWindowEnabled(form->Button1->Handle());
+        listWasDisabled = !IsWindowEnabled(form->ListBox1->Handle());
+        stopWasShown = IsWindowVisible(form->Button4->Handle()) != FALSE;
+        PostMessageA(form->Button4->Handle(), BM_CLICK, 0, 0);
+    });
+    const auto messages = Extract();
+    user.join();
+    EXPECT_EQ(messages, std::vector<std::string>{"Aborted by user!"});
+    EXPECT_TRUE(openWasDisabled);
+    EXPECT_TRUE(listWasDisabled);
+    EXPECT_TRUE(stopWasShown);
+    // The row whose decompressor was awaited is completed, the others are not reached.
+    EXPECT_EQ(OutFiles(), std::vector<std::string>{"sound/a.mp3"});
+    EXPECT_EQ(form->Gauge1->Progress(), 333);
+    ExpectIdle();
+    EXPECT_FALSE(StopRequested);
+
+    // A new run starts afresh.
+    SetEnvironmentVariableA("WINZIP_STUB_DELAY_MS", nullptr);
+    EXPECT_TRUE(Extract().empty());
+    EXPECT_EQ(OutFiles().size(), 3u);
+}
+
+TEST_F(ExtractionTest, ClosingTheWindowDuringAWaitEndsTheRunAfterThatRow) {
+    const std::string winzip = StubAt(program.File("winzip32.exe"));
+    form->Edit1->SetText(winzip);
+    SetEnvironmentVariableA("WINZIP_STUB_DELAY_MS", "1000");
+    OpenEntries({Compressed("sound.a.h4d", kTheme), Compressed("sound.b.h4d", kMenu)});
+    SelectAll();
+    std::thread user([&] {
+        for (int i = 0; i < 500 && StubLog(winzip).empty(); ++i) Sleep(10);
+        PostMessageA(form->Handle(), WM_CLOSE, 0, 0);
+    });
+    Extract();
+    user.join();
+    EXPECT_TRUE(Application.Terminated());
+    EXPECT_EQ(StubLog(winzip).size(), 1u);
+    Application.ClearTerminated();
+}
+
+TEST_F(ExtractionTest, HostileNamesWriteNothingOutsideTheFolder) {
+    const std::string stub = StubAt(program.File("gzip_win.exe"));
+    fixture::Archive a;
+    for (const char* name : {"..\\..\\evil.h4d", "bink...\\..\\evil", "sound.C:\\evil.h4d",
+                             "bink.x:stream.h4d", "bink.CON.h4d", "bink.sub.nul.h4d",
+                             "sound.\\abs.h4d", "bink./etc.h4d", "bink.ok.h4d"})
+        a.AddEntry(name, "payload");
+    OpenArchive(a);
+    const fs::path outside = fs::path(out.Path()).parent_path().parent_path();
+    const auto before = std::distance(fs::directory_iterator(outside), fs::directory_iterator());
+    for (bool flat : {false, true}) {
+        SCOPED_TRACE(flat ? "flat" : "folders");
+        if (flat) Click(form->CheckBox1);
+        SelectAll();
+        EXPECT_TRUE(Extract().empty());
+        EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), before);
+    }
+    EXPECT_TRUE(fs::exists(Out("bink/ok.bik")));
+    EXPECT_TRUE(fs::exists(Out("bink.ok.bik")));
+    // Nothing that was not written is handed to the decompressor.
+    EXPECT_TRUE(StubLog(stub).empty());
+}
+
+TEST_F(ExtractionTest, ArchiveEndingInsideAnEntryRemovesThePartAndEndsTheRun) {
+    fixture::Archive a;
+    a.AddRecord("bink.short.h4d", 0, 1000000);  // runs far past the file's end
+    a.AddEntry("bink.after.h4d", "never reached");
+    OpenArchive(a);
+    SelectAll();
+    const auto messages = Extract();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(out.Path() + "bink\\short.bik"), std::string::npos);
+    EXPECT_TRUE(OutFiles().empty());
+    ExpectIdle();
+}
+
+TEST_F(ExtractionTest, ArchiveThatCannotBeOpenedEndsTheRunInTheErrorBox) {
+    OpenEntries(WorkedExamples());
+    SelectAll();
+    const HANDLE holder = CreateFileA(archive.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    DialogWatcher watcher;
+    RunExtract();
+    CloseHandle(holder);
+    ASSERT_EQ(watcher.Seen().size(), 1u);
+    EXPECT_TRUE(watcher.Seen()[0].errorIcon);
+    EXPECT_NE(watcher.Seen()[0].text.find("I/O error 32"), std::string::npos);
+    ExpectIdle();
+    EXPECT_TRUE(OutFiles().empty());
+    EXPECT_TRUE(Extract().empty());  // the archive's slot was left closed
+    EXPECT_EQ(OutFiles().size(), 4u);
+}
+
+TEST_F(ExtractionTest, NothingSelectedOrDialogCancelledDoNothing) {
+    OpenEntries(WorkedExamples());
+    DestinationFolder = "C:\\kept\\";
+    bool asked = false;
+    TFileDialog::Hook = [&](TFileDialog&) {
+        asked = true;
+        return false;
+    };
+    Click(form->Button3);
+    EXPECT_FALSE(asked);  // no selected row: no dialog
+    SelectAll();
+    Click(form->Button3);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(DestinationFolder, "C:\\kept\\");
+    EXPECT_FALSE(form->Gauge1->Visible());
+}
