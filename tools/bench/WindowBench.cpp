@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "BenchClock.h"
+#include "ExtractBench.h"
 #include "IndexBench.h"
 #include "app/Unit1.h"
 #include "toolkit/Application.h"
@@ -51,10 +52,10 @@ void BenchWindow(const std::string& folder) {
         {"Select these files (sound) on 30,001 rows, median of 5", form->Button6, form->Button2},
     };
     for (const auto& c : commands) {
-        std::vector<double> times;
         const double t = MedianSeconds(runs, [&] { Click(c.button); });
         Click(c.reset);
         PrintFigure(c.what, t, ("(" + form->Label11->Caption() + " selected after Unselect All)").c_str());
     }
     std::remove(path.c_str());
+    BenchExtraction(*form, folder, H4RX_GZIP_WIN);
 }

@@ -1,5 +1,6 @@
 // The benchmark program: prints figures, passes or fails nothing.
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <string>
 
@@ -9,7 +10,18 @@
 #endif
 #include "Version.h"
 
+int Run();
+
 int main() {
+    try {
+        return Run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "benchmark failed: %s\n", e.what());
+        return 1;
+    }
+}
+
+int Run() {
     const std::string folder = (std::filesystem::temp_directory_path() / "").string();
     std::printf("h4rx %s benchmark (%s)\n", H4RX_VERSION,
 #ifdef _WIN32

@@ -1,0 +1,143 @@
+#include "ExtractBench.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <filesystem>
+#include <vector>
+
+#include "ArchiveWriter.h"
+#include "BenchClock.h"
+#include "app/Extraction.h"
+#include "app/Unit1.h"
+#include "archive/EntryTable.h"
+#include "extract/RunAndWait.h"
+#include "extract/TargetNaming.h"
+#include "toolkit/Application.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Presses OK on the run's message boxes (2,000 selected rows bring a warning)
+// from a thread of its own, as a user would.
+class MessageBoxAnswerer {
+public:
+    MessageBoxAnswerer() : ui_(GetCurrentThreadId()), thread_([this] { Answer(); }) {}
+    ~MessageBoxAnswerer() {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    void Answer() {
+        while (!stop_) {
+            EnumThreadWindows(
+                ui_,
+                [](HWND wnd, LPARAM) -> BOOL {
+                    char cls[16] = "";
+                    GetClassNameA(wnd, cls, sizeof cls);
+                    if (std::string(cls) == "#32770" && IsWindowVisible(wnd))
+                        PostMessageA(wnd, WM_COMMAND, IDOK, 0);
+                    return TRUE;
+                },
+                0);
+            Sleep(5);
+        }
+    }
+    DWORD ui_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+constexpr int kEntries = 2000;
+constexpr size_t kEntrySize = 100 * 1000;
+
+const char* const kTypes[] = {"bink", "sound", "strings", "table", "font"};
+
+std::string BuildArchive(const std::string& path) {
+    fixture::Archive a;
+    std::string payload(kEntrySize, '\0');
+    for (size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<char>(i * 31 + 7);
+    for (int i = 0; i < kEntries; ++i)
+        a.AddEntry(std::string(kTypes[i % 5]) + ".group" + std::to_string(i % 20) + ".item" +
+                       std::to_string(i) + ".h4d",
+                   payload);
+    const std::string bytes = a.Bytes();
+    fixture::WriteFileBytes(path, bytes);
+    return bytes;
+}
+
+// The same files with plain calls: one read of the entry, one create, one write.
+void PlainCopy(const std::string& archive, T_Form1& form, const std::string& destination) {
+    const HANDLE in = CreateFileA(archive.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::vector<char> buffer(kEntrySize);
+    for (int p = 1; p <= ListedCount; ++p) {
+        const ExtractTarget t = NameTarget(form.ListBox1->Item(p - 1), p, destination, {true, true, false});
+        CreateDirectoryA(t.TargetFolder.substr(0, t.TargetFolder.find('\\', destination.size())).c_str(), nullptr);
+        CreateDirectoryA(t.TargetFolder.c_str(), nullptr);
+        LARGE_INTEGER at;
+        at.QuadPart = t.DataOffset;
+        SetFilePointerEx(in, at, nullptr, FILE_BEGIN);
+        DWORD got = 0;
+        ReadFile(in, buffer.data(), static_cast<DWORD>(t.DataSize), &got, nullptr);
+        const HANDLE out = CreateFileA(t.TargetPath().c_str(), GENERIC_WRITE, 0, nullptr,
+                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written = 0;
+        WriteFile(out, buffer.data(), got, &written, nullptr);
+        CloseHandle(out);
+    }
+    CloseHandle(in);
+}
+
+}  // namespace
+
+void BenchExtraction(T_Form1& form, const std::string& folder, const std::string& gzipProgram) {
+    const std::string archive = folder + "bench-extract.h4r";
+    const std::string bytes = BuildArchive(archive);
+    ArchivePath = archive;
+    form.ReadArchiveIndex(archive);
+    SendMessageA(form.Button8->Handle(), BM_CLICK, 0, 0);  // Select All
+    if (form.CheckBox4->Checked()) SendMessageA(form.CheckBox4->Handle(), BM_CLICK, 0, 0);
+    Application.ProcessMessages();
+
+    const std::string runOut = folder + "bench-run\\";
+    const std::string plainOut = folder + "bench-plain\\";
+    std::error_code ec;
+    auto fresh = [&](const std::string& f) {
+        fs::remove_all(f, ec);
+        fs::create_directories(f, ec);
+    };
+    const int runs = 3;
+    const MessageBoxAnswerer answerer;
+    const double run = MedianSeconds(runs, [&] {
+        fresh(runOut);
+        DestinationFolder = runOut;
+        form.ExtractSelected();
+    });
+    const double plain = MedianSeconds(runs, [&] {
+        fresh(plainOut);
+        PlainCopy(archive, form, plainOut);
+    });
+    char extra[96];
+    std::snprintf(extra, sizeof extra, "(%.0f MB in %d entries, no GZIP)", bytes.size() / 1e6, kEntries);
+    PrintFigure("extraction run through the window, median of 3", run, extra);
+    std::snprintf(extra, sizeof extra, "(run / plain = %.2f)", run / plain);
+    PrintFigure("plain Win32 reads and writes of the same files", plain, extra);
+    fs::remove_all(runOut, ec);
+    fs::remove_all(plainOut, ec);
+    fs::remove(archive, ec);
+
+    // One decompressor launch on a tiny file, as the run does it per entry.
+    const std::string gz = folder + "bench-launch.mp3.gz";
+    const std::string tinyGzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00", 20);
+    const double launch = MedianSeconds(9, [&] {
+        fixture::WriteFileBytes(gz, tinyGzip);
+        RunAndWait(gzipProgram, "-dfq \"" + gz + "\"");
+    });
+    PrintFigure("one gzip_win.exe launch and wait, median of 9", launch);
+    fs::remove(folder + "bench-launch.mp3", ec);
+}

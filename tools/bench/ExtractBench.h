@@ -1,0 +1,10 @@
+// The benchmark's extraction figures (Windows builds only).
+#pragma once
+
+#include <string>
+
+class T_Form1;
+
+// Extraction of about 200 MB in 2,000 entries through the window against
+// plain Win32 reads and writes of the same bytes; the cost of one decompressor launch.
+void BenchExtraction(T_Form1& form, const std::string& folder, const std::string& gzipProgram);
