@@ -32,18 +32,16 @@ public:
     }
 
 private:
+    static BOOL CALLBACK PressOk(HWND wnd, LPARAM) {
+        char cls[16] = "";
+        GetClassNameA(wnd, cls, sizeof cls);
+        if (std::string(cls) == "#32770" && IsWindowVisible(wnd))
+            PostMessageA(wnd, WM_COMMAND, IDOK, 0);
+        return TRUE;
+    }
     void Answer() {
         while (!stop_) {
-            EnumThreadWindows(
-                ui_,
-                [](HWND wnd, LPARAM) -> BOOL {
-                    char cls[16] = "";
-                    GetClassNameA(wnd, cls, sizeof cls);
-                    if (std::string(cls) == "#32770" && IsWindowVisible(wnd))
-                        PostMessageA(wnd, WM_COMMAND, IDOK, 0);
-                    return TRUE;
-                },
-                0);
+            EnumThreadWindows(ui_, PressOk, 0);
             Sleep(5);
         }
     }
