@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <map>
+
 #include "ArchiveWriter.h"
+#include "DemoArchive.h"
 #include "GzipFixtures.h"
 #include "TempFolder.h"
 #include "WindowTest.h"
@@ -414,4 +417,45 @@ TEST_F(ExtractionTest, NothingSelectedOrDialogCancelledDoNothing) {
     EXPECT_TRUE(asked);
     EXPECT_EQ(DestinationFolder, "C:\\kept\\");
     EXPECT_FALSE(form->Gauge1->Visible());
+}
+
+namespace {
+
+// Where the default options put an entry, worked out here on its own: the
+// folders from the name's pieces, the last piece turned into the extension.
+std::string DefaultTarget(const std::string& name) {
+    std::vector<std::string> pieces{""};
+    for (char c : name) {
+        if (c == '.') pieces.emplace_back();
+        else pieces.back() += c;
+    }
+    std::string type = pieces.front();
+    for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::map<std::string, std::string> extensions = {
+        {"game_maps", "h4c"}, {"bitmap_raw", "raw"}, {"bink", "bik"}, {"sound", "mp3"}};
+    const auto known = extensions.find(type);
+    pieces.back() = known != extensions.end() ? known->second : pieces.front();
+    std::string path;
+    for (size_t i = 0; i + 2 < pieces.size(); ++i) path += pieces[i] + "/";
+    return path + pieces[pieces.size() - 2] + "." + pieces.back();
+}
+
+}  // namespace
+
+TEST_F(ExtractionTest, WholeDemoArchiveWithTheDefaults) {
+    const demo::Archive demoArchive = demo::BuildDemoArchive();
+    archive = input.File("demo.h4r");
+    fixture::WriteFileBytes(archive, demoArchive.bytes);
+    OpenThroughButton(archive);
+    SelectAll();
+    EXPECT_TRUE(Extract().empty());
+    size_t compared = 0;
+    for (const demo::Entry& entry : demoArchive.entries) {
+        if (!entry.listed) continue;
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ(Read(Out(DefaultTarget(entry.name))), entry.content);
+        ++compared;
+    }
+    EXPECT_EQ(compared, 300u);
+    EXPECT_EQ(OutFiles().size(), compared);  // nothing else: every .gz was replaced
 }
