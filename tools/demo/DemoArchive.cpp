@@ -95,24 +95,6 @@ std::string MakeContent(Kind kind, size_t size, uint32_t seed) {
     return out;
 }
 
-// One gzip member, as the game stores its compressed entries.
-std::string Gzip(const std::string& data) {
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) !=
-        Z_OK)
-        throw std::runtime_error("deflateInit2 failed");
-    std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int status = deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    if (status != Z_STREAM_END) throw std::runtime_error("deflate did not finish");
-    return out;
-}
-
 std::string TypeOf(const std::string& name) {
     std::string type = name.substr(0, name.find('.'));
     for (char& c : type)
@@ -227,6 +209,23 @@ const size_t kPassedOverAfter[] = {17, 88, 163, 241};
 
 }  // namespace
 
+std::string Gzip(const std::string& data) {
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) !=
+        Z_OK)
+        throw std::runtime_error("deflateInit2 failed");
+    std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int status = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (status != Z_STREAM_END) throw std::runtime_error("deflate did not finish");
+    return out;
+}
+
 Archive BuildDemoArchive() {
     std::vector<std::vector<Plan>> groups = PlanGroups();
     std::vector<Plan> order;
@@ -262,8 +261,11 @@ Archive BuildDemoArchive() {
     archive.bytes = writer.Bytes();
     // The writer places the data after the index, in record order.
     size_t at = 12;
-    for (const fixture::Record& r : writer.records)
+    for (size_t i = 0; i < writer.records.size(); ++i) {
+        const fixture::Record& r = writer.records[i];
         at += 26 + r.name.size() + r.second.size() + r.extra.size();
+        archive.entries[i].recordEnd = at;
+    }
     for (Entry& e : archive.entries) {
         e.dataOffset = static_cast<int32_t>(at);
         e.dataSize = static_cast<int32_t>(e.stored.size());

@@ -14,7 +14,9 @@ struct Entry {
     std::string content;  // what extracting and decompressing the entry gives back
     int32_t dataOffset = 0;
     int32_t dataSize = 0;
-    bool listed = true;  // false for the records the index walk passes over
+    bool listed = true;    // false for the records the index walk passes over
+    size_t recordEnd = 0;  // where its index record ends in the file: a file cut
+                           // before it lists none of the entries from this one on
 };
 
 struct Archive {
@@ -24,6 +26,9 @@ struct Archive {
 
 // The same archive on every call.
 Archive BuildDemoArchive();
+
+// One gzip member, as the game stores its compressed entries.
+std::string Gzip(const std::string& data);
 
 // The entry list's rows the archive should give, in list order: size and
 // offset with comma groups, each right-aligned in 14 characters, then the name.

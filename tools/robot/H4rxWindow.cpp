@@ -33,4 +33,65 @@ void OpenArchive(const robot::Program& program, const MainWindow& main,
     robot::WaitForIdle(main.window);
 }
 
+bool IsIdle(const MainWindow& main) {
+    return robot::IsEnabled(main.extract) && !robot::IsShown(main.stop);
+}
+
+void ExpectIdle(const MainWindow& main) {
+    if (robot::IsShown(main.stop)) throw robot::Failure("Stop! is still shown after the run");
+    const std::pair<HWND, const char*> usable[] = {
+        {main.extract, "Extract"}, {main.list, "the entry list"}, {main.open, "Open"}};
+    for (const auto& [control, name] : usable)
+        if (!robot::IsEnabled(control))
+            throw robot::Failure(std::string(name) + " is still disabled after the run");
+}
+
+void StartExtract(const robot::Program& program, const MainWindow& main,
+                  const std::string& folder) {
+    constexpr char kTitle[] = "Please browse to the destination directory...";
+    constexpr char kProposed[] = "Extract.files.to.this.directory";
+    robot::StartClick(main.extract);
+    const HWND dialog = robot::WaitForFileDialog(program);
+    if (robot::TextOf(dialog) != kTitle)
+        throw robot::Failure("the save dialog is titled \"" + robot::TextOf(dialog) + "\"");
+    const std::string proposed = robot::FileDialogName(dialog);
+    if (proposed != kProposed)
+        throw robot::Failure("the save dialog proposes \"" + proposed + "\", not " + kProposed);
+    std::string path = robot::WindowsPath(folder);
+    if (path.back() != '\\') path += '\\';
+    robot::AnswerFileDialog(dialog, path + proposed);
+    robot::WaitForGone(dialog, "the save dialog");
+}
+
+std::vector<std::string> FinishRun(const robot::Program& program, const MainWindow& main,
+                                   robot::Limit limit) {
+    std::vector<std::string> shown;
+    auto answer = [&] {
+        for (const robot::ShownMessage& m : robot::OpenMessages(program)) {
+            shown.push_back(m.text);
+            robot::PressOk(m.window);
+        }
+    };
+    // Until the program takes messages again the window still looks idle:
+    // the run has not set it running yet. It takes them next in the run's
+    // first message box or decompressor wait, or once the run is over.
+    robot::WaitForIdle(main.window, limit);
+    robot::WaitUntil(
+        [&] {
+            answer();
+            return IsIdle(main);
+        },
+        "the extraction run to end", limit, &program);
+    // A failure of the archive itself shows the error box after the run.
+    robot::WaitForIdle(main.window, limit);
+    answer();
+    return shown;
+}
+
+std::vector<std::string> Extract(const robot::Program& program, const MainWindow& main,
+                                 const std::string& folder) {
+    StartExtract(program, main, folder);
+    return FinishRun(program, main);
+}
+
 }  // namespace h4rx

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Robot.h"
 
@@ -35,5 +36,26 @@ MainWindow WaitForMainWindow(const robot::Program& program);
 // returns once the program has read it (or shows a message about it).
 void OpenArchive(const robot::Program& program, const MainWindow& main,
                  const std::string& archivePath);
+
+// Hang guard for a whole extraction run.
+constexpr robot::Limit kRunLimit{180'000};
+
+// Out of an extraction run: Extract enabled, Stop! hidden.
+bool IsIdle(const MainWindow& main);
+// Throws unless the window is back to idle: Extract, the entry list and Open
+// usable again, Stop! hidden.
+void ExpectIdle(const MainWindow& main);
+
+// Clicks Extract and answers the save dialog with its proposed name in folder
+// (which exists), as a user browsing there would. Returns once the dialog has
+// returned to the program, which then starts the run.
+void StartExtract(const robot::Program& program, const MainWindow& main, const std::string& folder);
+// Waits until the run has ended, pressing OK on every message shown on the
+// way (and on an error box right after it); returns their texts in order.
+std::vector<std::string> FinishRun(const robot::Program& program, const MainWindow& main,
+                                   robot::Limit limit = kRunLimit);
+// StartExtract, then FinishRun.
+std::vector<std::string> Extract(const robot::Program& program, const MainWindow& main,
+                                 const std::string& folder);
 
 }  // namespace h4rx

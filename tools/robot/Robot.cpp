@@ -308,9 +308,17 @@ HWND FindControl(HWND parent, const std::string& caption, const std::string& cla
                   (caption.empty() ? "" : " \"" + caption + "\"") + " in " + Describe(parent));
 }
 
-void WaitForIdle(HWND window) {
+void WaitForIdle(HWND window, Limit limit) {
     // A sent message is handled only when the window's thread takes messages again.
-    Send(window, WM_NULL, 0, 0, "WM_NULL: the program is still busy");
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(limit.count()),
+                             &result))
+        throw Failure("the program took no messages within " + Seconds(limit) + " (" +
+                      SystemMessage(GetLastError()) + ")");
+}
+
+void WaitForGone(HWND window, const std::string& what, Limit limit) {
+    WaitUntil([&] { return !IsWindow(window); }, what + " to go", limit);
 }
 
 void WaitForPaint(HWND window, Limit limit) {
@@ -458,6 +466,12 @@ void PressOk(HWND dialog, Limit limit) {
               "the " + described + " to close", limit);
 }
 
+ShownMessage AnswerMessage(const Program& program, Limit limit) {
+    const ShownMessage shown = WaitForMessage(program, limit);
+    PressOk(shown.window, limit);
+    return shown;
+}
+
 HWND WaitForFileDialog(const Program& program, Limit limit) {
     HWND dialog = nullptr;
     WaitUntil(
@@ -471,13 +485,25 @@ HWND WaitForFileDialog(const Program& program, Limit limit) {
     return dialog;
 }
 
-void AnswerFileDialog(HWND dialog, const std::string& path, Limit limit) {
+namespace {
+
+HWND FileNameField(HWND dialog) {
     // The explorer-style dialog's name field is the edit inside cmb13 (in Wine
     // a ComboBoxEx32 holding a ComboBox holding the Edit); edt1 in the old style.
     HWND field = GetDlgItem(dialog, 0x480);
     if (HWND combo = GetDlgItem(dialog, 0x47C)) field = FindControl(combo, "", "Edit");
     if (!field) throw Failure("no file-name field in " + Describe(dialog));
-    TypeText(field, path);
+    return field;
+}
+
+}  // namespace
+
+std::string FileDialogName(HWND dialog) {
+    return TextOf(FileNameField(dialog));
+}
+
+void AnswerFileDialog(HWND dialog, const std::string& path, Limit limit) {
+    TypeText(FileNameField(dialog), path);
     PressOk(dialog, limit);
 }
 

@@ -81,8 +81,12 @@ HWND FindControl(HWND parent, const std::string& caption, const std::string& cla
 // Returns once the window's thread takes messages again: the handler it was
 // running has returned, or has opened a modal window. Sent messages come
 // before posted ones, so a click from StartClick that the program has not yet
-// taken is not waited for; wait for what that click brings up instead.
-void WaitForIdle(HWND window);
+// taken is not waited for; wait for what that click brings up instead. The
+// limit is for a program that takes messages only after a long piece of work.
+void WaitForIdle(HWND window, Limit limit = kDefaultLimit);
+// Waits until the window is destroyed: for a modal window, until the call
+// that showed it has returned to the program.
+void WaitForGone(HWND window, const std::string& what, Limit limit = kDefaultLimit);
 // Returns once the window and every control on it have nothing left to paint.
 void WaitForPaint(HWND window, Limit limit = kDefaultLimit);
 
@@ -129,8 +133,12 @@ ShownMessage WaitForMessage(const Program& program, Limit limit = kDefaultLimit)
 std::vector<ShownMessage> OpenMessages(const Program& program);
 // Presses OK (IDOK) and waits until the box or dialog has closed.
 void PressOk(HWND dialog, Limit limit = kDefaultLimit);
+// Waits for a message box, presses its OK and returns what it showed.
+ShownMessage AnswerMessage(const Program& program, Limit limit = kDefaultLimit);
 // One of the system's open or save dialogs, shown by the program.
 HWND WaitForFileDialog(const Program& program, Limit limit = kDefaultLimit);
+// The text of the dialog's file-name field: the name it proposes, until typed over.
+std::string FileDialogName(HWND dialog);
 // Types path into the dialog's file-name field and presses OK.
 void AnswerFileDialog(HWND dialog, const std::string& path, Limit limit = kDefaultLimit);
 
