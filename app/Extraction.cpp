@@ -31,23 +31,19 @@ constexpr char kWriteError[] = "Write error wazze!\r";
 constexpr char kArchiveEnded[] = "The H4R file ends inside this entry, wazze!\r";
 constexpr char kAborted[] = "Aborted by user!";
 
-// Everything up to and including the last "\" or ":".
-std::string FolderPart(const std::string& path) {
-    const size_t cut = path.find_last_of("\\:");
-    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
-
 }  // namespace
 
 void T_Form1::Button3Click(TObject*) {
     if (ListBox1->SelCount() == 0) return;
     if (!SaveDialog1->Execute()) return;
     // Only the folder of the chosen name counts; the file is never created.
-    DestinationFolder = WithTrailingBackslash(FolderPart(SaveDialog1->FileName));
+    DestinationFolder = WithTrailingBackslash(FolderPartOf(SaveDialog1->FileName));
     ExtractSelected();
 }
 
-void T_Form1::Button4Click(TObject*) { StopRequested = true; }
+void T_Form1::Button4Click(TObject*) {
+    StopRequested = true;
+}
 
 void T_Form1::SetRunning(bool running) {
     if (running) Gauge1->SetProgress(0);

@@ -15,8 +15,10 @@ T_Form1* _Form1 = nullptr;
 namespace {
 
 constexpr int kDefaultTypeItem = 14;  // "MP3,sound"
-constexpr char kGameKey[] = "\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Heroes4.exe";
-constexpr char kWinZipKey[] = "\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\winzip.exe";
+constexpr char kGameKey[] =
+    "\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Heroes4.exe";
+constexpr char kWinZipKey[] =
+    "\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\winzip.exe";
 constexpr char kWinZip32Key[] =
     "\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\winzip32.exe";
 
@@ -33,12 +35,6 @@ const char kAboutText[] =
     "Use it at your own risk! :-)\r"
     "\r"
     "E-mail: h4rx-project@example.org";
-
-// Everything up to and including the last "\" or ":", or empty when there is neither.
-std::string FolderPart(const std::string& path) {
-    const size_t cut = path.find_last_of("\\:");
-    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
 
 std::string OwnProgramPath() {
     std::string path(32768, '\0');
@@ -66,7 +62,7 @@ void T_Form1::FormCreate(TObject*) {
     if (registry.OpenKeyReadOnly(kGameKey)) {
         GameFolder = registry.ReadString("");
         if (!GameFolder.empty()) {
-            GameFolder = WithTrailingBackslash(FolderPart(GameFolder));
+            GameFolder = WithTrailingBackslash(FolderPartOf(GameFolder));
             OpenDialog1->InitialDir = GameFolder + "Data\\";
         }
         registry.CloseKey();
@@ -92,13 +88,19 @@ void T_Form1::Button1Click(TObject*) {
     ReadArchiveIndex(ArchivePath);
 }
 
-void T_Form1::Button5Click(TObject*) { Application.ShowMessage(kAboutText); }
+void T_Form1::Button5Click(TObject*) {
+    Application.ShowMessage(kAboutText);
+}
 
-void T_Form1::CheckBox4Click(TObject*) { CheckBox5->SetEnabled(CheckBox4->Checked()); }
+void T_Form1::CheckBox4Click(TObject*) {
+    CheckBox5->SetEnabled(CheckBox4->Checked());
+}
 
 void T_Form1::CheckBox5Click(TObject*) {
     Edit1->SetVisible(CheckBox5->Checked());
     Label13->SetVisible(Edit1->Visible());
 }
 
-void T_Form1::ComboBox1Change(TObject*) { Button6->SetFocus(); }
+void T_Form1::ComboBox1Change(TObject*) {
+    Button6->SetFocus();
+}

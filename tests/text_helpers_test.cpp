@@ -8,9 +8,16 @@ TEST(FormatGrouped, GroupsDigitsInThrees) {
         int32_t value;
         const char* grouped;
     } cases[] = {
-        {0, "0"},          {999, "999"},         {1000, "1,000"},        {-999, "-999"},
-        {-1000, "-1,000"}, {123456, "123,456"},  {1000000, "1,000,000"}, {-1234567, "-1,234,567"},
-        {INT32_MAX, "2,147,483,647"},            {INT32_MIN, "-2,147,483,648"},
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {-999, "-999"},
+        {-1000, "-1,000"},
+        {123456, "123,456"},
+        {1000000, "1,000,000"},
+        {-1234567, "-1,234,567"},
+        {INT32_MAX, "2,147,483,647"},
+        {INT32_MIN, "-2,147,483,648"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatGrouped(c.value), c.grouped) << c.value;
@@ -77,6 +84,13 @@ TEST(Trim, RemovesRunsAtOneEnd) {
     EXPECT_EQ(TrimTrailingChar(longPath, '\\'), std::string(300, 'p'));
 }
 
+TEST(FolderPartOf, KeepsEverythingUpToTheLastBackslashOrColon) {
+    EXPECT_EQ(FolderPartOf("C:\\Games\\Heroes4\\Heroes4.exe"), "C:\\Games\\Heroes4\\");
+    EXPECT_EQ(FolderPartOf("D:Heroes4.exe"), "D:");
+    EXPECT_EQ(FolderPartOf("Heroes4.exe"), "");
+    EXPECT_EQ(FolderPartOf("C:\\Out\\"), "C:\\Out\\");
+}
+
 TEST(WithTrailingBackslash, EndsInExactlyOne) {
     EXPECT_EQ(WithTrailingBackslash(""), "\\");
     EXPECT_EQ(WithTrailingBackslash("C:\\Games"), "C:\\Games\\");
@@ -91,7 +105,8 @@ TEST(ProgramFolderOf, KeepsPrefixAndFoldersUpperFolded) {
     EXPECT_EQ(ProgramFolderOf("Z:\\work\\h\xfc\\bin\\h4rx.exe"), "Z:\\WORK\\H\xdc\\BIN\\");
     // Folder names keep only their first 48 characters.
     const std::string longFolder(60, 'd');
-    EXPECT_EQ(ProgramFolderOf("C:\\" + longFolder + "\\a.exe"), "C:\\" + std::string(48, 'D') + "\\");
+    EXPECT_EQ(ProgramFolderOf("C:\\" + longFolder + "\\a.exe"),
+              "C:\\" + std::string(48, 'D') + "\\");
 }
 
 TEST(CaseFold, LongTextsAreFoldedInFull) {

@@ -3,7 +3,9 @@
 #include "text/CaseFold.h"
 #include "text/PieceTable.h"
 
-std::string FormatPlain(int32_t value) { return std::to_string(value); }
+std::string FormatPlain(int32_t value) {
+    return std::to_string(value);
+}
 
 std::string FormatGrouped(int32_t value) {
     std::string text = FormatPlain(value);
@@ -16,7 +18,9 @@ std::string FormatGrouped(int32_t value) {
     return negative ? "-" + text : text;
 }
 
-std::string RepeatChar(char fill, uint16_t count) { return std::string(count, fill); }
+std::string RepeatChar(char fill, uint16_t count) {
+    return std::string(count, fill);
+}
 
 std::string PadLeft(const std::string& text, char fill, uint16_t width) {
     return TakeLast(RepeatChar(fill, width) + text, static_cast<uint8_t>(width));
@@ -44,7 +48,9 @@ std::string DropLast(const std::string& text, int32_t n) {
     return text.substr(0, text.size() - static_cast<size_t>(n));
 }
 
-std::string TakeFirst(const std::string& text, uint8_t n) { return text.substr(0, n); }
+std::string TakeFirst(const std::string& text, uint8_t n) {
+    return text.substr(0, n);
+}
 
 std::string TakeLast(const std::string& text, uint8_t n) {
     return n >= text.size() ? text : text.substr(text.size() - n);
@@ -52,6 +58,11 @@ std::string TakeLast(const std::string& text, uint8_t n) {
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::string FolderPartOf(const std::string& path) {
+    const size_t cut = path.find_last_of("\\:");
+    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
 std::string WithTrailingBackslash(const std::string& path) {

@@ -29,6 +29,9 @@ std::string TakeLast(const std::string& text, uint8_t n);
 // Byte-for-byte, case-sensitive prefix test; an empty prefix always matches.
 bool StartsWith(const std::string& text, const std::string& prefix);
 
+// Everything up to and including the last "\" or ":", or empty when there is neither.
+std::string FolderPartOf(const std::string& path);
+
 // The path without its trailing backslashes, followed by exactly one.
 std::string WithTrailingBackslash(const std::string& path);
 // The folder of a program's full path, upper-folded, ending in "\".

@@ -4,10 +4,13 @@
 
 namespace {
 
-constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kFormStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
 // The program's icon, from the resource named MAINICON if the program has one.
-HICON ProgramIcon() { return LoadIconA(GetModuleHandleA(nullptr), "MAINICON"); }
+HICON ProgramIcon() {
+    return LoadIconA(GetModuleHandleA(nullptr), "MAINICON");
+}
 
 }  // namespace
 
@@ -24,7 +27,9 @@ TForm::~TForm() {
     Application.FormDestroyed(this);
 }
 
-TCreateParams TForm::CreateParams() const { return {className_, kFormStyle, WS_EX_CONTROLPARENT}; }
+TCreateParams TForm::CreateParams() const {
+    return {className_, kFormStyle, WS_EX_CONTROLPARENT};
+}
 
 int TForm::ClientWidth() const {
     RECT r{};
@@ -101,12 +106,8 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
             // Closing the main form ends the application; the window and its
             // controls stay alive until the program ends, so that a handler that
             // is still running (a wait for an outside program) can finish.
-            if (Application.MainForm() == this) {
-                ShowWindow(handle_, SW_HIDE);
-                Application.Terminate();
-            } else {
-                ShowWindow(handle_, SW_HIDE);
-            }
+            ShowWindow(handle_, SW_HIDE);
+            if (Application.MainForm() == this) Application.Terminate();
             return 0;
         default:
             return TWinControl::WndProc(msg, wParam, lParam);
