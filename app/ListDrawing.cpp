@@ -22,10 +22,10 @@ constexpr int kTextPoints = 9;
 constexpr int kNumberWidth = 14;
 constexpr int kNameStart = 28;
 
-constexpr int kSizeRight = 55;     // fixed, whatever the cell
-constexpr int kSeparatorX = 60;    // from the cell's left
-constexpr int kNameX = 65;         // from the cell's left
-constexpr int kOffsetGap = 5;      // from the cell's right
+constexpr int kSizeRight = 55;   // fixed, whatever the cell
+constexpr int kSeparatorX = 60;  // from the cell's left
+constexpr int kNameX = 65;       // from the cell's left
+constexpr int kOffsetGap = 5;    // from the cell's right
 constexpr int kExtensionX = 2;
 constexpr int kTypeNameX = 35;
 
@@ -62,7 +62,8 @@ void T_Form1::ListBox1DrawItem(TWinControl*, int index, const TRect& rect, TOwne
     canvas.TextOut(L + kNameX, T, firstPiece);
     const int boldWidth = canvas.TextWidth(firstPiece);
     canvas.Font.Bold = false;
-    canvas.TextOut(L + kNameX + boldWidth, T, DropFirst(name, static_cast<int32_t>(firstPiece.size())));
+    canvas.TextOut(L + kNameX + boldWidth, T,
+                   DropFirst(name, static_cast<int32_t>(firstPiece.size())));
 
     // The bottom line lies on the next row's top line, which is black as well.
     canvas.SetPenColor(clBlack);

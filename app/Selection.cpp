@@ -32,7 +32,9 @@ void WalkRows(TListBox& list, RestoreOrder order, const std::function<void()>& w
 }
 
 // Rows that Invert and Select these files walk: the listed ones, never past the list's end.
-int ListedRows(const TListBox& list) { return std::min<int>(ListedCount, list.Count()); }
+int ListedRows(const TListBox& list) {
+    return std::min<int>(ListedCount, list.Count());
+}
 
 void SetEveryRow(TListBox& list, bool selected) {
     WalkRows(list, RestoreOrder::BeforeRepaint, [&] {
@@ -42,7 +44,9 @@ void SetEveryRow(TListBox& list, bool selected) {
 
 }  // namespace
 
-void T_Form1::ListBox1Click(TObject*) { Label11->SetCaption(FormatGrouped(ListBox1->SelCount())); }
+void T_Form1::ListBox1Click(TObject*) {
+    Label11->SetCaption(FormatGrouped(ListBox1->SelCount()));
+}
 
 void T_Form1::Button8Click(TObject*) {
     SetEveryRow(*ListBox1, true);

@@ -54,7 +54,8 @@ public:
     void Button1Click(TObject* sender);
     void FormCreate(TObject* sender);
     void FormResize(TObject* sender);
-    void ListBox1DrawItem(TWinControl* control, int index, const TRect& rect, TOwnerDrawState state);
+    void ListBox1DrawItem(TWinControl* control, int index, const TRect& rect,
+                          TOwnerDrawState state);
     void Button3Click(TObject* sender);
     void ListBox1Click(TObject* sender);
     void Button2Click(TObject* sender);
@@ -66,7 +67,8 @@ public:
     void Button7Click(TObject* sender);
     void ComboBox1Change(TObject* sender);
     void Button8Click(TObject* sender);
-    void ComboBox1DrawItem(TWinControl* control, int index, const TRect& rect, TOwnerDrawState state);
+    void ComboBox1DrawItem(TWinControl* control, int index, const TRect& rect,
+                           TOwnerDrawState state);
 
     // Reads the archive's index into the entry list and the displays. False
     // when the file was not an archive; the previous rows then stay listed.

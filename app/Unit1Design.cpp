@@ -49,6 +49,8 @@ struct ControlDesign {
 };
 
 // Creation order; among the windowed controls it is also the tab order.
+// One control a row, as a design is read.
+// clang-format off
 const ControlDesign kDesign[] = {
     {Kind::Panel, "Panel1", 0, 0, 543, 602, "", kWindowFont, clBtnFace, kAlignClient, ""},
     {Kind::Label, "Label3", 479, 12, 6, 16, "-", {10, true, clBlack}, clBtnFace, kTransparent | kAutoSize, ""},
@@ -107,25 +109,50 @@ const ControlDesign kDesign[] = {
     {Kind::Button, "Button8", 387, 453, 75, 18, "Select &All", kBold8, clBtnFace, kShowHint,
      "Select every entry", &T_Form1::Button8Click},
 };
+// clang-format on
 
 const char* const kTypeItems[] = {
-    ",actor_sequence", ",adv_actor", ",adv_object", ",animation", ",battlefield_preset_map",
-    "BIK,bink", "RAW,bitmap_raw", ",combat_actor", ",combat_object", ",castle",
-    ",combat_header_table_cache", ",font", "H4C,game_maps", ",layers", "MP3,sound",
-    ",strings", ",table", ",terrain", ",transition",
+    ",actor_sequence",
+    ",adv_actor",
+    ",adv_object",
+    ",animation",
+    ",battlefield_preset_map",
+    "BIK,bink",
+    "RAW,bitmap_raw",
+    ",combat_actor",
+    ",combat_object",
+    ",castle",
+    ",combat_header_table_cache",
+    ",font",
+    "H4C,game_maps",
+    ",layers",
+    "MP3,sound",
+    ",strings",
+    ",table",
+    ",terrain",
+    ",transition",
 };
 
 TControl* CreateControl(T_Form1& form, Kind kind) {
     switch (kind) {
-        case Kind::Panel: return form.Create<TPanel>();
-        case Kind::Label: return form.Create<TLabel>();
-        case Kind::Bevel: return form.Create<TBevel>();
-        case Kind::Gauge: return form.Create<TGauge>();
-        case Kind::Button: return form.Create<TButton>();
-        case Kind::ListBox: return form.Create<TListBox>();
-        case Kind::CheckBox: return form.Create<TCheckBox>();
-        case Kind::Edit: return form.Create<TEdit>();
-        case Kind::ComboBox: return form.Create<TComboBox>();
+        case Kind::Panel:
+            return form.Create<TPanel>();
+        case Kind::Label:
+            return form.Create<TLabel>();
+        case Kind::Bevel:
+            return form.Create<TBevel>();
+        case Kind::Gauge:
+            return form.Create<TGauge>();
+        case Kind::Button:
+            return form.Create<TButton>();
+        case Kind::ListBox:
+            return form.Create<TListBox>();
+        case Kind::CheckBox:
+            return form.Create<TCheckBox>();
+        case Kind::Edit:
+            return form.Create<TEdit>();
+        case Kind::ComboBox:
+            return form.Create<TComboBox>();
     }
     return nullptr;
 }
@@ -171,7 +198,8 @@ void T_Form1::BuildFromDesign() {
             if (d.options & kAlignRight) label->Alignment = TLabel::TAlignment::Right;
             if (d.options & kAlignCenter) label->Alignment = TLabel::TAlignment::Center;
         }
-        if (auto* check = dynamic_cast<TCheckBox*>(c)) check->SetChecked((d.options & kChecked) != 0);
+        if (auto* check = dynamic_cast<TCheckBox*>(c))
+            check->SetChecked((d.options & kChecked) != 0);
         if (auto* gauge = dynamic_cast<TGauge*>(c)) {
             gauge->MaxValue = 1000;
             gauge->ForeColor = clBlue;
@@ -183,17 +211,23 @@ void T_Form1::BuildFromDesign() {
         if (d.kind == Kind::Panel) panel = dynamic_cast<TWinControl*>(c);
 
         auto* windowed = dynamic_cast<TWinControl*>(c);
-        if (windowed && c->ShowHint && !c->Hint.empty()) Application.AddHint(windowed->Handle(), c->Hint);
+        if (windowed && c->ShowHint && !c->Hint.empty())
+            Application.AddHint(windowed->Handle(), c->Hint);
 
         // Events are bound last, so nothing above raises one.
         if (d.onClick) {
-            const TNotifyEvent handler = [this, h = d.onClick](TObject* sender) { (this->*h)(sender); };
-            if (auto* combo = dynamic_cast<TComboBox*>(c)) combo->OnChange = handler;
-            else c->OnClick = handler;
+            const TNotifyEvent handler = [this, h = d.onClick](TObject* sender) {
+                (this->*h)(sender);
+            };
+            if (auto* combo = dynamic_cast<TComboBox*>(c))
+                combo->OnChange = handler;
+            else
+                c->OnClick = handler;
         }
         if (d.onDrawItem) {
             const TDrawItemEvent handler = [this, h = d.onDrawItem](TWinControl* control, int index,
-                                                                  const TRect& rect, TOwnerDrawState state) {
+                                                                    const TRect& rect,
+                                                                    TOwnerDrawState state) {
                 (this->*h)(control, index, rect, state);
             };
             if (auto* list = dynamic_cast<TListBox*>(c)) list->OnDrawItem = handler;

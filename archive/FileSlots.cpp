@@ -36,7 +36,9 @@ uint8_t BufferByte(uint32_t offset) {
 
 }  // namespace
 
-void SlotAssign(uint8_t slot, const std::string& path) { Slots[slot].path = path; }
+void SlotAssign(uint8_t slot, const std::string& path) {
+    Slots[slot].path = path;
+}
 
 void SlotReset(uint8_t slot) {
     FileSlot& s = Slots[slot];
@@ -61,7 +63,8 @@ void SlotSeek(uint8_t slot, int32_t position) {
 void SlotRead(uint8_t slot, uint16_t count) {
     FileSlot& s = OpenSlot(slot);
     uint32_t got = 0;
-    const int32_t code = OsRead(s.handle, TransferBuffer, std::min(count, kTransferBufferSize), got);
+    const int32_t code =
+        OsRead(s.handle, TransferBuffer, std::min(count, kTransferBufferSize), got);
     RaiseOnFailure(code, s);
     BytesRead = static_cast<int32_t>(got);
 }
@@ -91,7 +94,9 @@ int32_t SlotSize(uint8_t slot) {
     return static_cast<int32_t>(std::min<int64_t>(size, INT32_MAX));
 }
 
-bool SlotIsOpen(uint8_t slot) { return Slots[slot].open; }
+bool SlotIsOpen(uint8_t slot) {
+    return Slots[slot].open;
+}
 
 void SlotRelease(uint8_t slot) {
     FileSlot& s = Slots[slot];
@@ -106,7 +111,9 @@ std::string BufferBytes(uint32_t offset, uint32_t length) {
     return text;
 }
 
-std::string BufferText(uint16_t offset, uint8_t length) { return BufferBytes(offset, length); }
+std::string BufferText(uint16_t offset, uint8_t length) {
+    return BufferBytes(offset, length);
+}
 
 int32_t BufferU32(uint16_t offset) {
     return MakeU32(BufferByte(offset + 3u), BufferByte(offset + 2u), BufferByte(offset + 1u),

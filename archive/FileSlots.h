@@ -27,8 +27,8 @@ void SlotRead(uint8_t slot, uint16_t count);
 void SlotSeekRead(uint8_t slot, int32_t position, uint16_t count);  // raises
 // Writes buffer positions 1 to count; returns the system error code, 0 on success.
 int32_t SlotWrite(uint8_t slot, uint16_t count);
-void SlotClose(uint8_t slot);     // raises
-int32_t SlotSize(uint8_t slot);   // raises
+void SlotClose(uint8_t slot);    // raises
+int32_t SlotSize(uint8_t slot);  // raises
 bool SlotIsOpen(uint8_t slot);
 // Closes the slot if it is open, ignoring any failure: for clean-up paths.
 void SlotRelease(uint8_t slot);

@@ -20,9 +20,7 @@ struct IndexRecord {
     int32_t dataOffset = 0;
     int32_t dataSize = 0;
     uint16_t nameLength = 0, secondLength = 0, thirdLength = 0;
-    int64_t Length() const {
-        return kRecordFixedSize + nameLength + secondLength + thirdLength;
-    }
+    int64_t Length() const { return kRecordFixedSize + nameLength + secondLength + thirdLength; }
 };
 
 // Keeps track of which file bytes the transfer buffer holds, so that a record's

@@ -10,7 +10,9 @@
 
 namespace {
 
-int Fd(OsHandle handle) { return static_cast<int>(handle); }
+int Fd(OsHandle handle) {
+    return static_cast<int>(handle);
+}
 
 int32_t Open(const std::string& path, int flags, OsHandle& handle) {
     const int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
@@ -69,6 +71,10 @@ int32_t OsSize(OsHandle handle, int64_t& size) {
     return 0;
 }
 
-int32_t OsClose(OsHandle handle) { return close(Fd(handle)) != 0 ? errno : 0; }
+int32_t OsClose(OsHandle handle) {
+    return close(Fd(handle)) != 0 ? errno : 0;
+}
 
-std::string OsErrorText(int32_t code) { return std::strerror(code); }
+std::string OsErrorText(int32_t code) {
+    return std::strerror(code);
+}

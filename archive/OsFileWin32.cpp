@@ -5,13 +5,17 @@
 
 namespace {
 
-HANDLE AsHandle(OsHandle handle) { return reinterpret_cast<HANDLE>(handle); }
+HANDLE AsHandle(OsHandle handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
 
-int32_t LastError() { return static_cast<int32_t>(GetLastError()); }
+int32_t LastError() {
+    return static_cast<int32_t>(GetLastError());
+}
 
 int32_t Open(const std::string& path, DWORD access, DWORD disposition, OsHandle& handle) {
-    const HANDLE h = CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE h = CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return LastError();
     handle = reinterpret_cast<OsHandle>(h);
     return 0;
@@ -58,13 +62,15 @@ int32_t OsSize(OsHandle handle, int64_t& size) {
     return 0;
 }
 
-int32_t OsClose(OsHandle handle) { return CloseHandle(AsHandle(handle)) ? 0 : LastError(); }
+int32_t OsClose(OsHandle handle) {
+    return CloseHandle(AsHandle(handle)) ? 0 : LastError();
+}
 
 std::string OsErrorText(int32_t code) {
     char text[512] = "";
-    const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, static_cast<DWORD>(code), 0, text, sizeof text,
-                                   nullptr);
+    const DWORD n =
+        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                       static_cast<DWORD>(code), 0, text, sizeof text, nullptr);
     std::string s(text, n);
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
     return s;

@@ -60,7 +60,8 @@ public:
     std::string Bytes() const {
         std::string out = magic;
         out.resize(8, '\0');
-        PutU32(out, static_cast<uint32_t>(entryCount.value_or(static_cast<int32_t>(records.size()))));
+        PutU32(out,
+               static_cast<uint32_t>(entryCount.value_or(static_cast<int32_t>(records.size()))));
         size_t indexEnd = out.size();
         for (const Record& r : records)
             indexEnd += 26 + r.name.size() + r.second.size() + r.extra.size();
@@ -90,8 +91,8 @@ public:
 };
 
 inline void WriteFileBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(),
-                                                                  static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::string ReadFileBytes(const std::string& path) {

@@ -143,9 +143,10 @@ TEST_F(FileSlotsTest, RewriteCreatesOrEmptiesAndWriteEmptiesTheBuffer) {
 TEST_F(FileSlotsTest, ReadOnlyFileOpensForReading) {
     const std::string path = dir.File("readonly.h4r");
     fixture::WriteFileBytes(path, "H4R readonly");
-    std::filesystem::permissions(path, std::filesystem::perms::owner_write |
-                                           std::filesystem::perms::group_write |
-                                           std::filesystem::perms::others_write,
+    std::filesystem::permissions(path,
+                                 std::filesystem::perms::owner_write |
+                                     std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
                                  std::filesystem::perm_options::remove);
     SlotAssign(1, path);
     ASSERT_NO_THROW(SlotReset(1));

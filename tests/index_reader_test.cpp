@@ -64,8 +64,8 @@ TEST_F(IndexReaderTest, ListsRecordsInFileOrderWithRowTexts) {
     ASSERT_EQ(view.rows.size(), 2u);
     EXPECT_EQ(view.rows[0], std::string(9, ' ') + "1,234" + std::string(12, ' ') + "56" +
                                 "sound.music.theme.h4d");
-    EXPECT_EQ(view.rows[1], std::string(13, ' ') + "1" + std::string(5, ' ') + "2,000,000" +
-                                "bink.intro.h4d");
+    EXPECT_EQ(view.rows[1],
+              std::string(13, ' ') + "1" + std::string(5, ' ') + "2,000,000" + "bink.intro.h4d");
     EXPECT_EQ(ListedCount, 2);
     EXPECT_EQ(EntryTable[1].DataOffset, 56);
     EXPECT_EQ(EntryTable[1].DataSize, 1234);
@@ -99,7 +99,7 @@ TEST_F(IndexReaderTest, ExtremeFieldValues) {
 
 TEST_F(IndexReaderTest, LongRecordsAreReadInFull) {
     const std::string longName = "table." + std::string(400, 'n');  // L1 + L2 > 478
-    const std::string hugeName(60000, 'h');                          // beyond the buffer
+    const std::string hugeName(60000, 'h');                         // beyond the buffer
     fixture::Archive a;
     a.AddRecord(longName, 1, 2).second = std::string(300, 's');
     a.AddRecord("skipped", 0, 0).extra = std::string(65535, 'e');
@@ -119,9 +119,9 @@ TEST_F(IndexReaderTest, RejectsFilesWithoutTheMagicAndChangesNothing) {
     ASSERT_EQ(Read(good), IndexOutcome::Listed);
     const RecordingView before = view;
 
-    for (const std::string& bytes : {std::string("h4r") + std::string(20, '\0'),
-                                     std::string("H4r") + std::string(20, '\0'), std::string(""),
-                                     std::string("H4R\0\0\0\0\0\1\0\0", 11)}) {
+    for (const std::string& bytes :
+         {std::string("h4r") + std::string(20, '\0'), std::string("H4r") + std::string(20, '\0'),
+          std::string(""), std::string("H4R\0\0\0\0\0\1\0\0", 11)}) {
         view.events.clear();
         EXPECT_EQ(Read(bytes), IndexOutcome::NotH4R) << bytes.size();
         EXPECT_EQ(view.events, "");

@@ -21,15 +21,30 @@ constexpr FoldTable MakeFold(int letterShift, uint8_t firstLetter,
 }
 
 // Besides a-z, these high codes have an upper-case partner of their own.
-constexpr std::array<FoldPair, 15> kUpperExtra{{{0x81, 0x9A}, {0x82, 0x90}, {0x8B, 0x8A},
-                                                {0x93, 0x99}, {0x94, 0x99}, {0x96, 0x9A},
-                                                {0xA0, 0x8F}, {0xA1, 0x49}, {0xA2, 0x4F},
-                                                {0xA3, 0x55}, {0xF3, 0xD3}, {0xF6, 0xD6},
-                                                {0xFA, 0xDA}, {0xFB, 0xEB}, {0xFC, 0xDC}}};
+constexpr std::array<FoldPair, 15> kUpperExtra{{{0x81, 0x9A},
+                                                {0x82, 0x90},
+                                                {0x8B, 0x8A},
+                                                {0x93, 0x99},
+                                                {0x94, 0x99},
+                                                {0x96, 0x9A},
+                                                {0xA0, 0x8F},
+                                                {0xA1, 0x49},
+                                                {0xA2, 0x4F},
+                                                {0xA3, 0x55},
+                                                {0xF3, 0xD3},
+                                                {0xF6, 0xD6},
+                                                {0xFA, 0xDA},
+                                                {0xFB, 0xEB},
+                                                {0xFC, 0xDC}}};
 
-constexpr std::array<FoldPair, 8> kLowerExtra{{{0x8A, 0x8B}, {0x8F, 0xA0}, {0x90, 0x82},
-                                               {0x99, 0x94}, {0x9A, 0x81}, {0xB5, 0xA0},
-                                               {0xE0, 0xA2}, {0xEB, 0xFB}}};
+constexpr std::array<FoldPair, 8> kLowerExtra{{{0x8A, 0x8B},
+                                               {0x8F, 0xA0},
+                                               {0x90, 0x82},
+                                               {0x99, 0x94},
+                                               {0x9A, 0x81},
+                                               {0xB5, 0xA0},
+                                               {0xE0, 0xA2},
+                                               {0xEB, 0xFB}}};
 
 constexpr FoldTable kUpper = MakeFold(-32, 'a', kUpperExtra);
 constexpr FoldTable kLower = MakeFold(+32, 'A', kLowerExtra);
@@ -41,5 +56,9 @@ std::string Fold(std::string text, const FoldTable& table) {
 
 }  // namespace
 
-std::string UpperFold(const std::string& text) { return Fold(text, kUpper); }
-std::string LowerFold(const std::string& text) { return Fold(text, kLower); }
+std::string UpperFold(const std::string& text) {
+    return Fold(text, kUpper);
+}
+std::string LowerFold(const std::string& text) {
+    return Fold(text, kLower);
+}

@@ -37,6 +37,5 @@ void SplitPieces(const std::string& text, char separator1, char separator2) {
 }
 
 void SplitShortPieces(const std::string& text, char separator1, char separator2) {
-    ShortPieceCount =
-        Split(text, separator1, separator2, kShortPieceLength, ShortPieceTable);
+    ShortPieceCount = Split(text, separator1, separator2, kShortPieceLength, ShortPieceTable);
 }

@@ -3,7 +3,9 @@
 TCanvas::TCanvas(HDC dc) : dc_(dc), savedState_(SaveDC(dc)) {}
 
 // RestoreDC deselects our pen and font before their owners delete them.
-TCanvas::~TCanvas() { RestoreDC(dc_, savedState_); }
+TCanvas::~TCanvas() {
+    RestoreDC(dc_, savedState_);
+}
 
 void TCanvas::FillRect(const TRect& rect) {
     const RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
@@ -38,7 +40,9 @@ void TCanvas::SetPenColor(TColor color) {
     pen_ = std::move(pen);  // the previous pen is no longer selected
 }
 
-void TCanvas::MoveTo(int x, int y) { MoveToEx(dc_, x, y, nullptr); }
+void TCanvas::MoveTo(int x, int y) {
+    MoveToEx(dc_, x, y, nullptr);
+}
 
 void TCanvas::LineTo(int x, int y) {
     if (!pen_.Get()) SetPenColor(penColor_);

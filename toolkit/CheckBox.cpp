@@ -4,7 +4,9 @@ TCreateParams TCheckBox::CreateParams() const {
     return {"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0};
 }
 
-void TCheckBox::HandleCreated() { SetChecked(checked_); }
+void TCheckBox::HandleCreated() {
+    SetChecked(checked_);
+}
 
 bool TCheckBox::Checked() const {
     return handle_ ? SendMessageA(handle_, BM_GETCHECK, 0, 0) == BST_CHECKED : checked_;

@@ -21,9 +21,13 @@ void TComboBox::ApplyDroppedHeight() {
     SetWindowPos(handle_, nullptr, left_, top_, width_, dropped, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TComboBox::BoundsChanged(const TRect&) { ApplyDroppedHeight(); }
+void TComboBox::BoundsChanged(const TRect&) {
+    ApplyDroppedHeight();
+}
 
-int TComboBox::Count() const { return static_cast<int>(Send(CB_GETCOUNT)); }
+int TComboBox::Count() const {
+    return static_cast<int>(Send(CB_GETCOUNT));
+}
 
 std::string TComboBox::Item(int index) const {
     const LRESULT length = Send(CB_GETLBTEXTLEN, static_cast<WPARAM>(index));
@@ -39,11 +43,17 @@ void TComboBox::Add(const std::string& text) {
     Send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-int TComboBox::ItemIndex() const { return static_cast<int>(Send(CB_GETCURSEL)); }
+int TComboBox::ItemIndex() const {
+    return static_cast<int>(Send(CB_GETCURSEL));
+}
 
-void TComboBox::SetItemIndex(int index) { Send(CB_SETCURSEL, static_cast<WPARAM>(index)); }
+void TComboBox::SetItemIndex(int index) {
+    Send(CB_SETCURSEL, static_cast<WPARAM>(index));
+}
 
-std::string TComboBox::Text() const { return Item(ItemIndex()); }
+std::string TComboBox::Text() const {
+    return Item(ItemIndex());
+}
 
 void TComboBox::CommandNotify(WORD code) {
     if (code == CBN_SELCHANGE && OnChange) Application.Invoke([this] { OnChange(this); });
@@ -53,4 +63,6 @@ void TComboBox::DrawItem(const DRAWITEMSTRUCT& item) {
     DrawOwnerItem(*this, item, canvas_, OnDrawItem);
 }
 
-void TComboBox::MeasureItem(MEASUREITEMSTRUCT& item) { item.itemHeight = static_cast<UINT>(ItemHeight); }
+void TComboBox::MeasureItem(MEASUREITEMSTRUCT& item) {
+    item.itemHeight = static_cast<UINT>(ItemHeight);
+}

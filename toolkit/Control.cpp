@@ -9,7 +9,9 @@ namespace {
 constexpr char kControlProp[] = "h4rx.TWinControl";
 UINT_PTR NextControlId = 100;
 
-RECT ToRECT(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
+RECT ToRECT(const TRect& r) {
+    return RECT{r.Left, r.Top, r.Right, r.Bottom};
+}
 
 }  // namespace
 
@@ -85,7 +87,9 @@ TWinControl* TWinControl::FromHandle(HWND wnd) {
     return wnd ? static_cast<TWinControl*>(GetPropA(wnd, kControlProp)) : nullptr;
 }
 
-HWND TWinControl::ParentHandle() const { return parent_ ? parent_->Handle() : nullptr; }
+HWND TWinControl::ParentHandle() const {
+    return parent_ ? parent_->Handle() : nullptr;
+}
 
 void TWinControl::SetParent(TWinControl* parent) {
     TControl::SetParent(parent);
@@ -100,8 +104,8 @@ void TWinControl::CreateHandle() {
     if (!enabled_) style |= WS_DISABLED;
     id_ = parent_ ? NextControlId++ : 0;
     handle_ = CreateWindowExA(params.ExStyle, params.ClassName, caption_.c_str(), style, left_,
-                              top_, width_, height_, ParentHandle(),
-                              reinterpret_cast<HMENU>(id_), GetModuleHandleA(nullptr), this);
+                              top_, width_, height_, ParentHandle(), reinterpret_cast<HMENU>(id_),
+                              GetModuleHandleA(nullptr), this);
     if (!handle_)
         throw std::runtime_error(std::string("Cannot create a window of class ") +
                                  params.ClassName);
@@ -114,7 +118,9 @@ void TWinControl::SetFocus() {
     if (handle_) ::SetFocus(handle_);
 }
 
-bool TWinControl::Focused() const { return handle_ && GetFocus() == handle_; }
+bool TWinControl::Focused() const {
+    return handle_ && GetFocus() == handle_;
+}
 
 void TWinControl::SetFontChanged() {
     if (handle_) SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font.Handle()), TRUE);
@@ -122,8 +128,7 @@ void TWinControl::SetFontChanged() {
 
 void TWinControl::BoundsChanged(const TRect&) {
     if (handle_)
-        SetWindowPos(handle_, nullptr, left_, top_, width_, height_,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(handle_, nullptr, left_, top_, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TWinControl::VisibleChanged() {

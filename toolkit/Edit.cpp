@@ -11,7 +11,8 @@ void TEdit::HandleCreated() {
 std::string TEdit::Text() const {
     if (!handle_) return caption_;
     std::string text(static_cast<size_t>(GetWindowTextLengthA(handle_)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(handle_, text.data(), static_cast<int>(text.size()))));
+    text.resize(
+        static_cast<size_t>(GetWindowTextA(handle_, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 

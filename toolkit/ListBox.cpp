@@ -7,13 +7,16 @@ TCreateParams TListBox::CreateParams() const {
             WS_EX_CLIENTEDGE};
 }
 
-int TListBox::Count() const { return static_cast<int>(Send(LB_GETCOUNT)); }
+int TListBox::Count() const {
+    return static_cast<int>(Send(LB_GETCOUNT));
+}
 
 std::string TListBox::Item(int index) const {
     const LRESULT length = Send(LB_GETTEXTLEN, static_cast<WPARAM>(index));
     if (length == LB_ERR) return {};
     std::string text(static_cast<size_t>(length) + 1, '\0');
-    const LRESULT got = Send(LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    const LRESULT got =
+        Send(LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
     text.resize(got == LB_ERR ? 0 : static_cast<size_t>(got));
     return text;
 }
@@ -22,7 +25,9 @@ void TListBox::Add(const std::string& text) {
     Send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-void TListBox::Clear() { Send(LB_RESETCONTENT); }
+void TListBox::Clear() {
+    Send(LB_RESETCONTENT);
+}
 
 void TListBox::BeginUpdate() {
     if (updateDepth_++ == 0) Send(WM_SETREDRAW, FALSE);
@@ -53,15 +58,21 @@ int TListBox::SelCount() const {
     return count == LB_ERR ? 0 : static_cast<int>(count);
 }
 
-int TListBox::ItemIndex() const { return static_cast<int>(Send(LB_GETCARETINDEX)); }
+int TListBox::ItemIndex() const {
+    return static_cast<int>(Send(LB_GETCARETINDEX));
+}
 
 void TListBox::SetItemIndex(int index) {
     if (ItemIndex() != index) Send(LB_SETCARETINDEX, static_cast<WPARAM>(index));
 }
 
-int TListBox::TopIndex() const { return static_cast<int>(Send(LB_GETTOPINDEX)); }
+int TListBox::TopIndex() const {
+    return static_cast<int>(Send(LB_GETTOPINDEX));
+}
 
-void TListBox::SetTopIndex(int index) { Send(LB_SETTOPINDEX, static_cast<WPARAM>(index)); }
+void TListBox::SetTopIndex(int index) {
+    Send(LB_SETTOPINDEX, static_cast<WPARAM>(index));
+}
 
 void TListBox::CommandNotify(WORD code) {
     // The user changed the selection with the mouse or the keyboard.
@@ -72,4 +83,6 @@ void TListBox::DrawItem(const DRAWITEMSTRUCT& item) {
     DrawOwnerItem(*this, item, canvas_, OnDrawItem);
 }
 
-void TListBox::MeasureItem(MEASUREITEMSTRUCT& item) { item.itemHeight = static_cast<UINT>(ItemHeight); }
+void TListBox::MeasureItem(MEASUREITEMSTRUCT& item) {
+    item.itemHeight = static_cast<UINT>(ItemHeight);
+}

@@ -20,7 +20,8 @@ Pixels CopyFromDC(HDC source, int width, int height) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    const GdiObject<HBITMAP> bitmap(CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const GdiObject<HBITMAP> bitmap(
+        CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     {
         const SelectedObject selected(memory, bitmap.Get());
         BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);

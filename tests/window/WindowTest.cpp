@@ -2,7 +2,9 @@
 
 #include <chrono>
 
-void Pump() { Application.ProcessMessages(); }
+void Pump() {
+    Application.ProcessMessages();
+}
 
 bool PumpUntil(const std::function<bool()>& condition, int timeoutMs) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -29,7 +31,8 @@ bool IsFileDialog(HWND dialog) {
 void AnswerFileDialog(HWND dialog, const std::string& path) {
     // The explorer-style dialog's name field is the edit inside cmb13 (edt1 in the old style).
     HWND field = nullptr;
-    if (HWND combo = GetDlgItem(dialog, 0x47C)) field = FindWindowExA(combo, nullptr, "Edit", nullptr);
+    if (HWND combo = GetDlgItem(dialog, 0x47C))
+        field = FindWindowExA(combo, nullptr, "Edit", nullptr);
     if (!field) field = GetDlgItem(dialog, 0x480 /* edt1 */);
     if (!field) field = GetDlgItem(dialog, 0x47C);
     SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
@@ -146,7 +149,8 @@ ScopedAppPathKey::ScopedAppPathKey(const std::string& program, const std::string
         // The key alone, without a default value.
     } else if (type == REG_DWORD) {
         const DWORD number = 42;
-        RegSetValueExA(key, "", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+        RegSetValueExA(key, "", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
+                       sizeof number);
     } else {
         RegSetValueExA(key, "", 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
                        static_cast<DWORD>(value.size() + 1));
@@ -154,7 +158,9 @@ ScopedAppPathKey::ScopedAppPathKey(const std::string& program, const std::string
     RegCloseKey(key);
 }
 
-ScopedAppPathKey::~ScopedAppPathKey() { RegDeleteKeyA(HKEY_LOCAL_MACHINE, key_.c_str()); }
+ScopedAppPathKey::~ScopedAppPathKey() {
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, key_.c_str());
+}
 
 void RemoveAppPathKeys() {
     for (const char* program : {"Heroes4.exe", "winzip.exe", "winzip32.exe"})

@@ -102,9 +102,9 @@ int TextWidth(const std::string& text, bool bold) {
     expected.erase(expected.begin(), expected.begin() + width);  // its first line, too
     if (drawn == expected && std::count(drawn.begin(), drawn.end(), true) > 0)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "\"" << text << "\"" << (bold ? " bold" : "")
-                                         << " not found at x = " << x << " in " << width << "x"
-                                         << height;
+    return ::testing::AssertionFailure()
+           << "\"" << text << "\"" << (bold ? " bold" : "") << " not found at x = " << x << " in "
+           << width << "x" << height;
 }
 
 }  // namespace

@@ -30,11 +30,17 @@ struct Entry {
 Entry Compressed(const std::string& name, const std::string& content) {
     return {name, content, GzipMember(content)};
 }
-Entry Raw(const std::string& name, const std::string& content) { return {name, content, content}; }
+Entry Raw(const std::string& name, const std::string& content) {
+    return {name, content, content};
+}
 // game_maps and bitmap_raw entries begin with 16 bytes that are not extracted.
-Entry WithHeader(const Entry& e) { return {e.name, e.content, std::string(16, 'H') + e.stored}; }
+Entry WithHeader(const Entry& e) {
+    return {e.name, e.content, std::string(16, 'H') + e.stored};
+}
 
-std::string Read(const fs::path& path) { return fixture::ReadFileBytes(path.string()); }
+std::string Read(const fs::path& path) {
+    return fixture::ReadFileBytes(path.string());
+}
 
 class ExtractionTest : public WindowTest {
 protected:
@@ -131,8 +137,9 @@ TEST_F(ExtractionTest, WorkedExamplesWithTheDefaults) {
     OpenEntries(WorkedExamples());
     SelectAll();
     EXPECT_TRUE(Extract().empty());  // no message marks the end of a run
-    EXPECT_EQ(OutFiles(), (std::vector<std::string>{"Strings/menu.Strings", "bink/intro.bik",
-                                                    "game_maps/level1.h4c", "sound/music/theme.mp3"}));
+    EXPECT_EQ(OutFiles(),
+              (std::vector<std::string>{"Strings/menu.Strings", "bink/intro.bik",
+                                        "game_maps/level1.h4c", "sound/music/theme.mp3"}));
     EXPECT_EQ(Read(Out("sound/music/theme.mp3")), kTheme);
     EXPECT_EQ(Read(Out("bink/intro.bik")), kIntro);
     EXPECT_EQ(Read(Out("game_maps/level1.h4c")), kMap);
@@ -165,9 +172,9 @@ TEST_F(ExtractionTest, TypesCompareAfterFoldingAndExtensionsKeepTheirCase) {
                  Compressed("Strings.x.h4d", kMenu), Compressed("table.units.h4d", kMap)});
     SelectAll();
     Extract();
-    EXPECT_EQ(OutFiles(), (std::vector<std::string>{"Bink/movie.bik", "BitMap_Raw/pic.raw",
-                                                    "SOUND/a.mp3", "Strings/x.Strings",
-                                                    "table/units.table"}));
+    EXPECT_EQ(OutFiles(),
+              (std::vector<std::string>{"Bink/movie.bik", "BitMap_Raw/pic.raw", "SOUND/a.mp3",
+                                        "Strings/x.Strings", "table/units.table"}));
     EXPECT_EQ(Read(Out("Bink/movie.bik")), raw);
     EXPECT_EQ(Read(Out("BitMap_Raw/pic.raw")), kTheme);
     EXPECT_EQ(Read(Out("SOUND/a.mp3")), kMenu);
@@ -291,8 +298,8 @@ TEST_F(ExtractionTest, WinZipIsChosenByItsFieldEvenWhileHidden) {
     Extract();
     const std::string folder = out.Path() + "sound\\music\\";
     ASSERT_EQ(StubLog(winzip).size(), 2u);
-    EXPECT_EQ(StubLog(winzip)[0], "\"" + winzip + "\" -min -e -o \"" + folder + "theme.mp3.gz\" \"" +
-                                      folder + "\"");
+    EXPECT_EQ(StubLog(winzip)[0],
+              "\"" + winzip + "\" -min -e -o \"" + folder + "theme.mp3.gz\" \"" + folder + "\"");
     EXPECT_EQ(Read(Out("sound/music/theme.mp3")), kTheme);
     EXPECT_FALSE(fs::exists(Out("sound/music/theme.mp3.gz")));
     EXPECT_EQ(Read(Out("strings/bad.strings.gz")), "not gzip at all");
@@ -352,9 +359,9 @@ TEST_F(ExtractionTest, ClosingTheWindowDuringAWaitEndsTheRunAfterThatRow) {
 TEST_F(ExtractionTest, HostileNamesWriteNothingOutsideTheFolder) {
     const std::string stub = StubAt(program.File("gzip_win.exe"));
     fixture::Archive a;
-    for (const char* name : {"..\\..\\evil.h4d", "bink...\\..\\evil", "sound.C:\\evil.h4d",
-                             "bink.x:stream.h4d", "bink.CON.h4d", "bink.sub.nul.h4d",
-                             "sound.\\abs.h4d", "bink./etc.h4d", "bink.ok.h4d"})
+    for (const char* name :
+         {"..\\..\\evil.h4d", "bink...\\..\\evil", "sound.C:\\evil.h4d", "bink.x:stream.h4d",
+          "bink.CON.h4d", "bink.sub.nul.h4d", "sound.\\abs.h4d", "bink./etc.h4d", "bink.ok.h4d"})
         a.AddEntry(name, "payload");
     OpenArchive(a);
     const fs::path outside = fs::path(out.Path()).parent_path().parent_path();
@@ -426,8 +433,10 @@ namespace {
 std::string DefaultTarget(const std::string& name) {
     std::vector<std::string> pieces{""};
     for (char c : name) {
-        if (c == '.') pieces.emplace_back();
-        else pieces.back() += c;
+        if (c == '.')
+            pieces.emplace_back();
+        else
+            pieces.back() += c;
     }
     std::string type = pieces.front();
     for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -20,6 +20,7 @@ struct WindowedDesign {
 };
 
 // The windowed controls in tab order, as the window's design has them.
+// clang-format off
 const WindowedDesign kWindowed[] = {
     {"Button1", "Button", 6, 6, 180, 25, "&OPEN - Heroes4 Data File", true, 11, true},
     {"ListBox1", "ListBox", 10, 70, 522, 382, "", true, 11, false},
@@ -38,6 +39,7 @@ const WindowedDesign kWindowed[] = {
     {"Button7", "Button", 494, 476, 39, 22, "Invert", true, 11, false},
     {"Button8", "Button", 387, 453, 75, 18, "Select &All", true, 11, true},
 };
+// clang-format on
 
 struct GraphicDesign {
     const char* name;
@@ -48,6 +50,7 @@ struct GraphicDesign {
     TColor color;
 };
 
+// clang-format off
 const GraphicDesign kLabels[] = {
     {"Label3", 479, 12, 6, 16, "-", 10, true, 0x00000000},
     {"Label4", 7, 34, 389, 13, "-- open a file --", 8, false, 0x00800080},
@@ -66,6 +69,7 @@ const GraphicDesign kLabels[] = {
     {"Label13", 200, 549, 181, 13, "Enter WinZip's path here (if you have):", 8, false, clWindowText},
     {"Label14", 134, 481, 67, 13, "Files to select:", 8, false, clWindowText},
 };
+// clang-format on
 
 RECT RectInParent(HWND wnd) {
     RECT r;
@@ -201,11 +205,25 @@ TEST_F(MainWindowTest, StartStateAndTypeList) {
     EXPECT_EQ(form->ListBox1->Count(), 0);
     EXPECT_EQ(form->ComboBox1->ItemIndex(), 14);
     EXPECT_EQ(form->ComboBox1->Text(), "MP3,sound");
-    const std::vector<std::string> expected = {
-        ",actor_sequence", ",adv_actor", ",adv_object", ",animation", ",battlefield_preset_map",
-        "BIK,bink", "RAW,bitmap_raw", ",combat_actor", ",combat_object", ",castle",
-        ",combat_header_table_cache", ",font", "H4C,game_maps", ",layers", "MP3,sound",
-        ",strings", ",table", ",terrain", ",transition"};
+    const std::vector<std::string> expected = {",actor_sequence",
+                                               ",adv_actor",
+                                               ",adv_object",
+                                               ",animation",
+                                               ",battlefield_preset_map",
+                                               "BIK,bink",
+                                               "RAW,bitmap_raw",
+                                               ",combat_actor",
+                                               ",combat_object",
+                                               ",castle",
+                                               ",combat_header_table_cache",
+                                               ",font",
+                                               "H4C,game_maps",
+                                               ",layers",
+                                               "MP3,sound",
+                                               ",strings",
+                                               ",table",
+                                               ",terrain",
+                                               ",transition"};
     std::vector<std::string> items;
     for (int i = 0; i < form->ComboBox1->Count(); ++i) items.push_back(form->ComboBox1->Item(i));
     EXPECT_EQ(items, expected);
@@ -228,10 +246,11 @@ TEST_F(MainWindowTest, HintsOnButtonsCheckBoxesAndTheEditField) {
     };
     EXPECT_EQ(hintOf(form->Button1), "Click here to choose H4R file to open...");
     // Wine hands out at most 80 characters of a tool's text.
-    EXPECT_EQ(hintOf(form->CheckBox5),
-              std::string("Check it to use WinZip instead of GZiP (faster).\r\nYou must specify winzip's "
-                          "path+filename.\r\nUse it ONLY if your winzip is registered!")
-                  .substr(0, 80));
+    EXPECT_EQ(
+        hintOf(form->CheckBox5),
+        std::string("Check it to use WinZip instead of GZiP (faster).\r\nYou must specify winzip's "
+                    "path+filename.\r\nUse it ONLY if your winzip is registered!")
+            .substr(0, 80));
     EXPECT_EQ(hintOf(form->Edit1),
               "Type in ONLY if your WinZip is registered to prevent WinZip-reminders :-)");
     EXPECT_EQ(hintOf(form->ListBox1), "");
@@ -251,7 +270,8 @@ TEST_F(MainWindowTest, AboutShowsTwelveLinesUnderTheApplicationTitle) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 11);
     EXPECT_EQ(text.find('\n'), std::string::npos);
     EXPECT_EQ(text.substr(0, 17), "--- WARNING! ---\r");
-    EXPECT_NE(text.find("\ror you have to click to \"I Agree\" every time...\r"), std::string::npos);
+    EXPECT_NE(text.find("\ror you have to click to \"I Agree\" every time...\r"),
+              std::string::npos);
     EXPECT_NE(text.find("\rUse it at your own risk! :-)\r\rE-mail: "), std::string::npos);
 }
 
@@ -326,21 +346,24 @@ TEST_F(StartUpTest, GameFolderAndWinZipPathFromTheRegistry) {
         {"D:Heroes4.exe", REG_SZ, nullptr, nullptr, "D:\\", "D:\\Data\\", ""},
         {"\"C:\\Games\\H4\\Heroes4.exe\"", REG_SZ, nullptr, nullptr, "\"C:\\Games\\H4\\",
          "\"C:\\Games\\H4\\Data\\", ""},
-        {"%ProgramFiles%\\H4\\Heroes4.exe", REG_EXPAND_SZ, nullptr, nullptr,
-         "%ProgramFiles%\\H4\\", "%ProgramFiles%\\H4\\Data\\", ""},
+        {"%ProgramFiles%\\H4\\Heroes4.exe", REG_EXPAND_SZ, nullptr, nullptr, "%ProgramFiles%\\H4\\",
+         "%ProgramFiles%\\H4\\Data\\", ""},
         {"", REG_SZ, nullptr, nullptr, "", "", ""},
         {"", REG_NONE, nullptr, nullptr, "", "", ""},
         {nullptr, REG_SZ, "C:\\WZ\\winzip.exe", nullptr, "", "", "C:\\WZ\\winzip.exe"},
-        {nullptr, REG_SZ, "C:\\WZ\\winzip.exe", "C:\\WZ\\winzip32.exe", "", "", "C:\\WZ\\winzip32.exe"},
+        {nullptr, REG_SZ, "C:\\WZ\\winzip.exe", "C:\\WZ\\winzip32.exe", "", "",
+         "C:\\WZ\\winzip32.exe"},
         {nullptr, REG_SZ, "C:\\WZ\\winzip.exe", "", "", "", "C:\\WZ\\winzip.exe"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.game ? c.game : "(no game key)");
         RemoveAppPathKeys();
         std::vector<std::unique_ptr<ScopedAppPathKey>> keys;
-        if (c.game) keys.push_back(std::make_unique<ScopedAppPathKey>("Heroes4.exe", c.game, c.gameType));
+        if (c.game)
+            keys.push_back(std::make_unique<ScopedAppPathKey>("Heroes4.exe", c.game, c.gameType));
         if (c.winzip) keys.push_back(std::make_unique<ScopedAppPathKey>("winzip.exe", c.winzip));
-        if (c.winzip32) keys.push_back(std::make_unique<ScopedAppPathKey>("winzip32.exe", c.winzip32));
+        if (c.winzip32)
+            keys.push_back(std::make_unique<ScopedAppPathKey>("winzip32.exe", c.winzip32));
         GameFolder.clear();  // as at a fresh start
         DialogWatcher watcher;
         CreateWindow_();

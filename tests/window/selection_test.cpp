@@ -111,8 +111,8 @@ TEST_F(SelectionTest, EveryCommandKeepsCaretAndTopRow) {
     OpenManyRows();
     form->ListBox1->SetTopIndex(500);
     form->ListBox1->SetItemIndex(510);
-    for (TButton* command : {form->Button8, form->Button7, form->Button2, form->Button6,
-                             form->Button7}) {
+    for (TButton* command :
+         {form->Button8, form->Button7, form->Button2, form->Button6, form->Button7}) {
         SCOPED_TRACE(WindowText(command->Handle()));
         Click(command);
         EXPECT_EQ(form->ListBox1->TopIndex(), 500);

@@ -4,8 +4,8 @@
 
 #include <atomic>
 #include <cstdio>
-#include <thread>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "ArchiveWriter.h"
@@ -74,8 +74,11 @@ void PlainCopy(const std::string& archive, T_Form1& form, const std::string& des
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     std::vector<char> buffer(kEntrySize);
     for (int p = 1; p <= ListedCount; ++p) {
-        const ExtractTarget t = NameTarget(form.ListBox1->Item(p - 1), p, destination, {true, true, false});
-        CreateDirectoryA(t.TargetFolder.substr(0, t.TargetFolder.find('\\', destination.size())).c_str(), nullptr);
+        const ExtractTarget t =
+            NameTarget(form.ListBox1->Item(p - 1), p, destination, {true, true, false});
+        CreateDirectoryA(
+            t.TargetFolder.substr(0, t.TargetFolder.find('\\', destination.size())).c_str(),
+            nullptr);
         CreateDirectoryA(t.TargetFolder.c_str(), nullptr);
         LARGE_INTEGER at;
         at.QuadPart = t.DataOffset;
@@ -121,7 +124,8 @@ void BenchExtraction(T_Form1& form, const std::string& folder, const std::string
         PlainCopy(archive, form, plainOut);
     });
     char extra[96];
-    std::snprintf(extra, sizeof extra, "(%.0f MB in %d entries, no GZIP)", bytes.size() / 1e6, kEntries);
+    std::snprintf(extra, sizeof extra, "(%.0f MB in %d entries, no GZIP)", bytes.size() / 1e6,
+                  kEntries);
     PrintFigure("extraction run through the window, median of 3", run, extra);
     std::snprintf(extra, sizeof extra, "(run / plain = %.2f)", run / plain);
     PrintFigure("plain Win32 reads and writes of the same files", plain, extra);
@@ -131,7 +135,8 @@ void BenchExtraction(T_Form1& form, const std::string& folder, const std::string
 
     // One decompressor launch on a tiny file, as the run does it per entry.
     const std::string gz = folder + "bench-launch.mp3.gz";
-    const std::string tinyGzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00", 20);
+    const std::string tinyGzip(
+        "\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00", 20);
     const double launch = MedianSeconds(9, [&] {
         fixture::WriteFileBytes(gz, tinyGzip);
         RunAndWait(gzipProgram, "-dfq \"" + gz + "\"");

@@ -54,7 +54,8 @@ void BenchWindow(const std::string& folder) {
     for (const auto& c : commands) {
         const double t = MedianSeconds(runs, [&] { Click(c.button); });
         Click(c.reset);
-        PrintFigure(c.what, t, ("(" + form->Label11->Caption() + " selected after Unselect All)").c_str());
+        PrintFigure(c.what, t,
+                    ("(" + form->Label11->Caption() + " selected after Unselect All)").c_str());
     }
     std::remove(path.c_str());
     BenchExtraction(*form, folder, H4RX_GZIP_WIN);

@@ -26,7 +26,9 @@ public:
     bool updating = false;
 };
 
-std::string FuzzFile() { return "/tmp/h4rx-fuzz-" + std::to_string(getpid()) + ".h4r"; }
+std::string FuzzFile() {
+    return "/tmp/h4rx-fuzz-" + std::to_string(getpid()) + ".h4r";
+}
 
 }  // namespace
 
