@@ -118,14 +118,6 @@ void TWinControl::SetFocus() {
     if (handle_) ::SetFocus(handle_);
 }
 
-bool TWinControl::Focused() const {
-    return handle_ && GetFocus() == handle_;
-}
-
-void TWinControl::SetFontChanged() {
-    if (handle_) SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font.Handle()), TRUE);
-}
-
 void TWinControl::BoundsChanged(const TRect&) {
     if (handle_)
         SetWindowPos(handle_, nullptr, left_, top_, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);

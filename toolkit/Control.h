@@ -92,11 +92,8 @@ public:
     HWND Handle() const { return handle_; }
     void SetParent(TWinControl* parent) override;
     void SetFocus();
-    bool Focused() const;
-    void SetFontChanged();  // the Font was changed after the window exists
 
     // Children in creation order; graphic ones are painted in that order.
-    const std::vector<TControl*>& Controls() const { return controls_; }
     void InsertControl(TControl* control) { controls_.push_back(control); }
 
     // The control whose window this is, if it belongs to this layer.

@@ -22,11 +22,3 @@ HFONT TFont::Handle() const {
     }
     return handle_.Get();
 }
-
-int TFont::TextHeight() const {
-    const WindowDC screen(nullptr);
-    const SelectedObject font(screen.Get(), Handle());
-    TEXTMETRICA tm{};
-    GetTextMetricsA(screen.Get(), &tm);
-    return tm.tmHeight;
-}

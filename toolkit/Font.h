@@ -32,8 +32,6 @@ public:
 
     // A GDI font for the current settings, remade only when they change.
     HFONT Handle() const;
-    // Height in pixels of a line of text in this font.
-    int TextHeight() const;
 
 private:
     mutable GdiObject<HFONT> handle_;
