@@ -7,9 +7,12 @@
 #include <functional>
 #include <vector>
 
-inline double MedianSeconds(int runs, const std::function<void()>& step) {
+// prepare, if given, runs before each step and is not timed.
+inline double MedianSeconds(int runs, const std::function<void()>& step,
+                            const std::function<void()>& prepare = nullptr) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
+        if (prepare) prepare();
         const auto start = std::chrono::steady_clock::now();
         step();
         times.push_back(

@@ -43,16 +43,22 @@ size_t WriteBenchArchive(const std::string& path, int listed, int skipped) {
     return bytes.size();
 }
 
+double MedianWalkSeconds(const std::string& path, int runs, int* rows) {
+    CountingView view;
+    const double walk = MedianSeconds(runs, [&] { ReadIndexRecords(path, view); });
+    if (rows) *rows = view.rows;
+    return walk;
+}
+
 void BenchIndexWalk(const std::string& folder) {
     const std::string path = folder + "bench-index.h4r";
     const size_t indexBytes = WriteBenchArchive(path);
-    CountingView view;
     const int runs = 7;
-    const double walk = MedianSeconds(runs, [&] { ReadIndexRecords(path, view); });
+    int rows = 0;
+    const double walk = MedianWalkSeconds(path, runs, &rows);
     const double records = 35001.0;
     char extra[96];
-    std::snprintf(extra, sizeof extra, "(%d rows listed, %.0f records/s)", view.rows,
-                  records / walk);
+    std::snprintf(extra, sizeof extra, "(%d rows listed, %.0f records/s)", rows, records / walk);
     PrintFigure("index walk, 35,001 records, median of 7", walk, extra);
 
     std::string plain(indexBytes, '\0');

@@ -3,4 +3,6 @@
 
 #include <string>
 
-void BenchWindow(const std::string& folder);
+// Messages, open and list, repaint and the selection commands in the real
+// window; then, if asked, the extraction figures.
+void BenchWindow(const std::string& folder, bool extraction);

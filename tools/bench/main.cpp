@@ -10,18 +10,20 @@
 #endif
 #include "Version.h"
 
-int Run();
+int Run(bool extraction);
 
-int main() {
+// --no-extraction leaves out the extraction figures, the slowest part.
+int main(int argc, char** argv) {
+    const bool extraction = !(argc > 1 && std::string(argv[1]) == "--no-extraction");
     try {
-        return Run();
+        return Run(extraction);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());
         return 1;
     }
 }
 
-int Run() {
+int Run([[maybe_unused]] bool extraction) {
     const std::string folder = (std::filesystem::temp_directory_path() / "").string();
     std::printf("h4rx %s benchmark (%s)\n", H4RX_VERSION,
 #ifdef _WIN32
@@ -32,7 +34,7 @@ int Run() {
     );
     BenchIndexWalk(folder);
 #ifdef _WIN32
-    BenchWindow(folder);
+    BenchWindow(folder, extraction);
 #endif
     return 0;
 }
