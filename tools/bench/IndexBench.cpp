@@ -43,11 +43,10 @@ size_t WriteBenchArchive(const std::string& path, int listed, int skipped) {
     return bytes.size();
 }
 
-double MedianWalkSeconds(const std::string& path, int runs, int* rows) {
+int WalkIndex(const std::string& path) {
     CountingView view;
-    const double walk = MedianSeconds(runs, [&] { ReadIndexRecords(path, view); });
-    if (rows) *rows = view.rows;
-    return walk;
+    ReadIndexRecords(path, view);
+    return view.rows;
 }
 
 void BenchIndexWalk(const std::string& folder) {
@@ -55,7 +54,7 @@ void BenchIndexWalk(const std::string& folder) {
     const size_t indexBytes = WriteBenchArchive(path);
     const int runs = 7;
     int rows = 0;
-    const double walk = MedianWalkSeconds(path, runs, &rows);
+    const double walk = MedianSeconds(runs, [&] { rows = WalkIndex(path); });
     const double records = 35001.0;
     char extra[96];
     std::snprintf(extra, sizeof extra, "(%d rows listed, %.0f records/s)", rows, records / walk);
