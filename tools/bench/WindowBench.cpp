@@ -36,8 +36,8 @@ std::string Times(double seconds, double baseline, const char* what) {
 }
 
 // What one message costs through the window layer: the same number of
-// messages sent to the panel, one of our own windows, and to a window that
-// only has the system's default procedure.
+// messages sent to the panel, one of our own windows, and to a button with a
+// hint, against a window that only has the system's default procedure.
 void BenchMessages(T_Form1& form) {
     auto send = [](HWND wnd) {
         return [wnd] {
@@ -47,10 +47,14 @@ void BenchMessages(T_Form1& form) {
     Rounds rounds;
     rounds.Add(send(Application.Handle()));
     rounds.Add(send(form.Panel1->Handle()));
+    rounds.Add(send(form.Button8->Handle()));
     rounds.Run(7);
-    PrintFigure("30,001 messages to a default window, median of 7", rounds.Median(0));
+    const double plain = rounds.Median(0);
+    PrintFigure("30,001 messages to a default window, median of 7", plain);
     PrintFigure("30,001 messages to the panel, median of 7", rounds.Median(1),
-                Times(rounds.Median(1), rounds.Median(0), "the default window").c_str());
+                Times(rounds.Median(1), plain, "the default window").c_str());
+    PrintFigure("30,001 messages to a button with a hint, median of 7", rounds.Median(2),
+                Times(rounds.Median(2), plain, "the default window").c_str());
 }
 
 // A plain list box of the same kind on a window with the system's default
