@@ -404,6 +404,8 @@ TEST_F(StartUpTest, NonTextGameValueShowsTheErrorAndSkipsTheRest) {
 
 TEST_F(MainWindowTest, HintShowsWhileTheMouseRestsOnItsControl) {
     const HWND tips = Application.HintWindow();
+    POINT before{};
+    GetCursorPos(&before);
     for (TWinControl* c : std::initializer_list<TWinControl*>{form->Button1, form->CheckBox3}) {
         SCOPED_TRACE(c->Name);
         RECT r;
@@ -421,4 +423,5 @@ TEST_F(MainWindowTest, HintShowsWhileTheMouseRestsOnItsControl) {
         SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
         EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(tips); }));
     }
+    SetCursorPos(before.x, before.y);
 }
