@@ -121,16 +121,16 @@ void BenchOpenAndList(T_Form1& form, const std::string& folder) {
     });
     rounds.Add(open(path), open(empty));
     rounds.Add(open(path));
-    rounds.Run(7);
+    rounds.Run(15);
     const double walk = rounds.Median(0);
     char rows[32];
     std::snprintf(rows, sizeof rows, "; %d rows", form.ListBox1->Count());
-    PrintFigure("index walk alone, 30,001 entries, median of 7", walk);
-    PrintFigure("walk + plain list box cleared and filled, median of 7", rounds.Median(1),
+    PrintFigure("index walk alone, 30,001 entries, median of 15", walk);
+    PrintFigure("walk + plain list box cleared and filled, median of 15", rounds.Median(1),
                 Times(rounds.Median(1), walk, "the walk").c_str());
-    PrintFigure("open and list into an empty list, median of 7", rounds.Median(2),
+    PrintFigure("open and list into an empty list, median of 15", rounds.Median(2),
                 Times(rounds.Median(2), walk, "the walk").c_str());
-    PrintFigure("open and list over a full list, median of 7", rounds.Median(3),
+    PrintFigure("open and list over a full list, median of 15", rounds.Median(3),
                 (Times(rounds.Median(3), walk, "the walk") + rows).c_str());
     std::remove(path.c_str());
     std::remove(empty.c_str());
@@ -181,9 +181,9 @@ void BenchSelection(T_Form1& form) {
         const char* what;
         TButton* button;
     } commands[] = {
-        {"Select All on 30,001 rows, median of 7", form.Button8},
-        {"Invert on 30,001 rows, median of 7", form.Button7},
-        {"Select these files (sound) on 30,001 rows, median of 7", form.Button6},
+        {"Select All on 30,001 rows, median of 15", form.Button8},
+        {"Invert on 30,001 rows, median of 15", form.Button7},
+        {"Select these files (sound) on 30,001 rows, median of 15", form.Button6},
     };
     std::vector<std::string> selected;
     for (const auto& c : commands)
@@ -193,10 +193,10 @@ void BenchSelection(T_Form1& form) {
                 if (selected.size() < 3) selected.push_back(form.Label11->Caption());
             },
             unselect);
-    rounds.Run(7);
+    rounds.Run(15);
     unselect();
     const double raw = rounds.Median(0);
-    PrintFigure("30,001 LB_SELITEMRANGE straight to the list, median of 7", raw);
+    PrintFigure("30,001 LB_SELITEMRANGE straight to the list, median of 15", raw);
     for (size_t i = 0; i < 3; ++i)
         PrintFigure(
             commands[i].what, rounds.Median(i + 1),
