@@ -19,4 +19,4 @@ fi
     /ve /t REG_SZ /d "$game_windows\\Heroes4.exe" /f >/dev/null
 
 mkdir -p "$top/build/run"
-cp "$top/build/win64/app/h4rx.exe" "$top/build/win64/tools/gzip_win/gzip_win.exe" "$top/build/run/"
+cp "$top/build/win64/app/h4rx.exe" "$top/build/win64/gzip_win/gzip_win.exe" "$top/build/run/"
