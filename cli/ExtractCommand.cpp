@@ -31,6 +31,14 @@ private:
     std::function<bool(const uint8_t*, size_t)> write_;
 };
 
+// The naming rules see the folder as the window's run sees its folder: a
+// folder path ending in "\". The paths they give are then taken below it.
+constexpr char kNamingFolder[] = "D:\\";
+
+std::string Below(const std::string& path) {
+    return DropFirst(path, static_cast<int32_t>(sizeof kNamingFolder - 1));
+}
+
 std::string InflateFailure(InflateResult result) {
     return result == InflateResult::kNotGzip ? "its data is not gzip data"
                                              : "its gzip data is damaged";
@@ -101,17 +109,19 @@ Extraction::Copy Extraction::CopyData(const ExtractTarget& t, PendingFile& file,
 }
 
 bool Extraction::One(const IndexEntry& entry) {
-    const ExtractTarget t = NameEntry(entry.name, entry.dataOffset, entry.dataSize, "", naming_);
+    const ExtractTarget t =
+        NameEntry(entry.name, entry.dataOffset, entry.dataSize, kNamingFolder, naming_);
+    const std::string folder = Below(t.TargetFolder);
     if (!t.Safe) {
         Fail(entry,
              "not written: its name would lead outside the folder, or name a device or "
              "a stream");
         return true;
     }
-    if (t.FolderLayout) out_.MakeFolders(t.TargetFolder);
+    if (t.FolderLayout) out_.MakeFolders(folder);
     const ExistenceNames names = ExistenceNamesOf(t);
     if (!options_.overwrite &&
-        (out_.FileExists(names.target) || out_.FileExists(names.shortened))) {
+        (out_.FileExists(Below(names.target)) || out_.FileExists(Below(names.shortened)))) {
         ++skipped;
         return true;
     }
@@ -121,9 +131,9 @@ bool Extraction::One(const IndexEntry& entry) {
         return true;
     }
     std::string error;
-    std::unique_ptr<PendingFile> file = out_.Create(t.TargetFolder, error);
+    std::unique_ptr<PendingFile> file = out_.Create(folder, error);
     if (!file) {
-        Fail(entry, "cannot create " + out_.Shown(t.TargetPath()) + ": " + error);
+        Fail(entry, "cannot create " + out_.Shown(Below(t.TargetPath())) + ": " + error);
         return true;
     }
 
@@ -131,7 +141,7 @@ bool Extraction::One(const IndexEntry& entry) {
     // would leave it; when it does not inflate, or no name is left without
     // ".gz", its stored bytes stay under the ".gz" name, as the window's run
     // leaves them when the decompressor fails.
-    std::string path = t.TargetPath();
+    std::string path = Below(t.TargetPath());
     std::string keptBecause;
     Copy copy = Copy::kDone;
     InflateResult result = InflateResult::kDecompressed;
@@ -163,7 +173,7 @@ bool Extraction::One(const IndexEntry& entry) {
     }
     // With --overwrite a ".gz" file an earlier run left was emptied and then
     // taken by the decompressor, as the window's run does.
-    if (plain && keptBecause.empty() && options_.overwrite) out_.Remove(t.TargetPath());
+    if (plain && keptBecause.empty() && options_.overwrite) out_.Remove(Below(t.TargetPath()));
     if (options_.verbose) std::printf("%s\n", out_.Shown(path).c_str());
     if (!keptBecause.empty()) {
         Fail(entry, keptBecause + ": kept as " + out_.Shown(path));

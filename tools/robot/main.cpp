@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ArchiveWriter.h"
+#include "CliTwin.h"
 #include "DemoArchive.h"
 #include "ExpectedFiles.h"
 #include "H4rxWindow.h"
@@ -519,6 +520,8 @@ const Scenario kScenarios[] = {
     {"damaged-index", "<stage folder> <gzip_win.exe>", 2, DamagedIndex},
     {"hostile-names", "<stage folder> <gzip_win.exe>", 2, HostileNames},
     {"close-during-wait", "<stage folder> <gzip_win.exe> <winzip_stub.exe>", 3, CloseDuringWait},
+    {"extract-with-each-option", "<stage folder> <gzip_win.exe> <archive>", 3,
+     [](const Launch& l, const Arguments& a) { ExtractWithEachOption(l.program, a); }},
 };
 
 int Usage() {
