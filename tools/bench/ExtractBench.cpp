@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "archive/EntryTable.h"
 #include "extract/RunAndWait.h"
 #include "extract/TargetNaming.h"
+#include "text/TextHelpers.h"
 #include "toolkit/Application.h"
 
 namespace {
@@ -133,6 +135,11 @@ void BenchExtraction(T_Form1& form, const std::string& folder, const std::string
     fs::remove_all(plainOut, ec);
     fs::remove(archive, ec);
 
+    PrintFigure("one gzip_win.exe launch and wait, median of 9",
+                LaunchSeconds(folder, gzipProgram));
+}
+
+double LaunchSeconds(const std::string& folder, const std::string& gzipProgram) {
     // One decompressor launch on a tiny file, as the run does it per entry.
     const std::string gz = folder + "bench-launch.mp3.gz";
     const std::string tinyGzip(
@@ -141,6 +148,26 @@ void BenchExtraction(T_Form1& form, const std::string& folder, const std::string
         fixture::WriteFileBytes(gz, tinyGzip);
         RunAndWait(gzipProgram, "-dfq \"" + gz + "\"");
     });
-    PrintFigure("one gzip_win.exe launch and wait, median of 9", launch);
+    std::error_code ec;
     fs::remove(folder + "bench-launch.mp3", ec);
+    return launch;
+}
+
+double WindowRunSeconds(T_Form1& form, const std::string& archive, const std::string& out) {
+    ArchivePath = archive;
+    form.ReadArchiveIndex(archive);
+    SendMessageA(form.Button8->Handle(), BM_CLICK, 0, 0);  // Select All
+    if (form.CheckBox4->Checked()) SendMessageA(form.CheckBox4->Handle(), BM_CLICK, 0, 0);
+    Application.ProcessMessages();
+    std::error_code ec;
+    fs::remove_all(out, ec);
+    fs::create_directories(out, ec);
+    const MessageBoxAnswerer answerer;
+    DestinationFolder = WithTrailingBackslash(out);
+    const auto start = std::chrono::steady_clock::now();
+    form.ExtractSelected();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    fs::remove_all(out, ec);
+    return seconds;
 }
