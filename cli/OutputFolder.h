@@ -1,8 +1,8 @@
 // The folder an extraction writes into, reached by the naming rules' paths:
 // relative to the folder, parts separated by "\" (or "/"), in ANSI. Every
-// output is written under a temporary name in its target's folder and renamed
-// into place once complete, so that no half-written file ever carries a real
-// name.
+// output is written under a temporary name in its target's folder (or, on
+// Linux, under no name at all) and named once complete, so that no
+// half-written file ever carries a real name.
 //
 // The tree is the one Windows makes. On Linux that means: names become UTF-8
 // as Windows converts them; a doubled separator collapses; each part matches

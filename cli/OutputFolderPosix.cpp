@@ -122,12 +122,15 @@ std::string ErrorText(int code) {
     return OsErrorText(code);
 }
 
+// An output under no name at all where the file system allows it (O_TMPFILE):
+// it gets its name in one step once complete, and nothing is left behind if
+// the program dies. Elsewhere, under a temporary name beside its target.
 class PosixPendingFile : public PendingFile {
 public:
-    PosixPendingFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    PosixPendingFile(int fd, std::string temporary) : fd_(fd), temporary_(std::move(temporary)) {}
     ~PosixPendingFile() override {
         if (fd_ >= 0) close(fd_);
-        if (!committed_) unlink(path_.c_str());
+        if (!temporary_.empty()) unlink(temporary_.c_str());
     }
 
     bool Write(const uint8_t* bytes, size_t count, std::string& error) override {
@@ -150,22 +153,44 @@ public:
         return false;
     }
 
-    // Closes the file and renames it; on failure it is removed by the destructor.
-    bool MoveTo(const std::string& target, std::string& error) {
-        const int fd = fd_;
-        fd_ = -1;
-        if (close(fd) != 0 || rename(path_.c_str(), target.c_str()) != 0) {
+    // Gives the finished file the name target, replacing a file there; on
+    // failure the destructor removes it.
+    bool MoveTo(const std::string& target, const std::string& spareName, std::string& error) {
+        if (temporary_.empty()) {
+            const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+            if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                return Close(error);
+            if (errno != EEXIST) {
+                error = ErrorText(errno);
+                return false;
+            }
+            // A file is there to replace: name this one beside it, then rename.
+            if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, spareName.c_str(), AT_SYMLINK_FOLLOW) !=
+                0) {
+                error = ErrorText(errno);
+                return false;
+            }
+            temporary_ = spareName;
+        }
+        if (rename(temporary_.c_str(), target.c_str()) != 0) {
             error = ErrorText(errno);
             return false;
         }
-        committed_ = true;
-        return true;
+        temporary_.clear();
+        return Close(error);
     }
 
 private:
+    bool Close(std::string& error) {
+        const int fd = fd_;
+        fd_ = -1;
+        if (close(fd) == 0) return true;
+        error = ErrorText(errno);
+        return false;
+    }
+
     int fd_;
-    std::string path_;
-    bool committed_ = false;
+    std::string temporary_;  // empty while the file has no name
 };
 
 }  // namespace
@@ -174,6 +199,11 @@ struct OutputFolder::State {
     std::string root;
     std::unordered_map<std::string, Listing> listings;  // by the folder's native path
     unsigned long counter = 0;
+    const std::string temporaryPrefix = "/.h4rx-" + std::to_string(getpid()) + "-";
+
+    std::string TemporaryName(const std::string& folder) {
+        return folder + temporaryPrefix + std::to_string(++counter) + ".tmp";
+    }
 
     Listing& ListingOf(const std::string& folder) {
         const auto found = listings.find(folder);
@@ -289,9 +319,10 @@ std::unique_ptr<PendingFile> OutputFolder::Create(const std::string& folder, std
         error = ErrorText(errno);
         return nullptr;
     }
+    const int anonymous = open(native.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (anonymous >= 0) return std::make_unique<PosixPendingFile>(anonymous, "");
     for (;;) {
-        const std::string temp = native + "/.h4rx-" + std::to_string(getpid()) + "-" +
-                                 std::to_string(++state_->counter) + ".tmp";
+        const std::string temp = state_->TemporaryName(native);
         const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) return std::make_unique<PosixPendingFile>(fd, temp);
         if (errno != EEXIST) {
@@ -318,7 +349,7 @@ bool OutputFolder::Commit(std::unique_ptr<PendingFile> file, const std::string& 
         }
         name = found->second.name;  // the first spelling stays
     }
-    if (!pending.MoveTo(folder + "/" + name, error)) return false;
+    if (!pending.MoveTo(folder + "/" + name, state_->TemporaryName(folder), error)) return false;
     listing[key] = Known{name, Kind::kFile};
     return true;
 }

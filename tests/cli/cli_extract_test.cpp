@@ -232,9 +232,15 @@ TEST_F(CliExtract, CtrlCLeavesNoHalfWrittenFileAndARerunCompletes) {
     std::filesystem::create_directories(out + "/sound");
     TempFolder logs("logs");
     cli::Running running({"extract", archive, "-o", out}, logs.Path());
-    // Interrupt once the run is inside an output.
+    // Interrupt once the run is well under way.
+    auto files = [&] {
+        size_t n = 0;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(out))
+            n += e.is_regular_file();
+        return n;
+    };
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (cli::TemporaryFiles(out) == 0 && std::chrono::steady_clock::now() < limit)
+    while (files() < 2 && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     kill(running.Pid(), SIGINT);
     const cli::Result r = running.Wait();

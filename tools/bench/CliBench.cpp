@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -119,44 +120,46 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 
 // An archive of entries named like the game's, and the two trees extraction
 // makes of it, packed into tars; the trees themselves are removed again.
-Generated Generate(const fs::path& work, const std::string& name, size_t entries) {
+// Without write, only the figures.
+Generated Generate(const fs::path& work, const std::string& name, size_t entries, bool write) {
     static const char* const kCompressed[] = {"sound", "strings", "table", "bitmap_raw", "font"};
     static const char* const kExtension[] = {"mp3", "strings", "table", "raw", "font"};
     Generated g;
     g.entries = entries;
+    g.indexBytes = 12;
     g.archive = (work / (name + ".h4r")).string();
     const fs::path unpacked = work / (name + "-unpacked");
     const fs::path stored = work / (name + "-stored");
     fixture::Archive a;
-    for (size_t i = 0; i < entries; ++i) {
-        const size_t size = 2000 + (i * 7919) % 16000;
-        const std::string content = Content(size, static_cast<uint32_t>(i));
-        const std::string folder = "group" + std::to_string(i % 50);
-        const std::string item = "item" + std::to_string(i);
-        if (i % 10 == 0) {  // a tenth is video, stored as it is
-            a.AddEntry("bink." + folder + "." + item + ".h4d", content);
-            WriteFile(unpacked / "bink" / folder / (item + ".bik"), content);
-            WriteFile(stored / "bink" / folder / (item + ".bik"), content);
-        } else {
-            const size_t type = i % 5;
-            std::string bytes = Gzip(content);
-            // Raw bitmaps begin with a 16-byte header that extraction skips.
-            if (type == 3) bytes = std::string(16, 'H') + bytes;
-            a.AddEntry(std::string(kCompressed[type]) + "." + folder + "." + item + ".h4d", bytes);
-            const std::string file = item + "." + kExtension[type];
-            WriteFile(unpacked / kCompressed[type] / folder / file, content);
-            WriteFile(stored / kCompressed[type] / folder / file,
-                      type == 3 ? bytes.substr(16) : bytes);
-            ++g.compressed;
-        }
-        g.unpackedBytes += size;
-    }
-    const std::string bytes = a.Bytes();
-    g.indexBytes = 12;
-    for (const fixture::Record& r : a.records) g.indexBytes += 26 + r.name.size();
-    WriteFile(g.archive, bytes);
     g.unpackedTar = (work / (name + "-unpacked.tar")).string();
     g.storedTar = (work / (name + "-stored.tar")).string();
+    for (size_t i = 0; i < entries; ++i) {
+        const size_t size = 2000 + (i * 7919) % 16000;
+        const bool video = i % 10 == 0;  // a tenth is video, stored as it is
+        const size_t type = i % 5;
+        const std::string folder = "group" + std::to_string(i % 50);
+        const std::string item = "item" + std::to_string(i);
+        const std::string typeName = video ? "bink" : kCompressed[type];
+        const std::string entryName = typeName + "." + folder + "." + item + ".h4d";
+        const std::string file = item + "." + (video ? "bik" : kExtension[type]);
+        g.unpackedBytes += size;
+        g.indexBytes += 26 + entryName.size();
+        g.compressed += video ? 0 : 1;
+        if (!write) continue;
+        const std::string content = Content(size, static_cast<uint32_t>(i));
+        std::string bytes = content;
+        if (!video) {
+            bytes = Gzip(content);
+            // Raw bitmaps begin with a 16-byte header that extraction skips.
+            if (type == 3) bytes = std::string(16, 'H') + bytes;
+        }
+        a.AddEntry(entryName, bytes);
+        WriteFile(unpacked / typeName / folder / file, content);
+        WriteFile(stored / typeName / folder / file,
+                  type == 3 && !video ? bytes.substr(16) : bytes);
+    }
+    if (!write) return g;
+    WriteFile(g.archive, a.Bytes());
     RunCommand("tar -cf '" + g.unpackedTar + "' -C '" + unpacked.string() + "' .");
     RunCommand("tar -cf '" + g.storedTar + "' -C '" + stored.string() + "' .");
     fs::remove_all(unpacked);
@@ -208,8 +211,20 @@ int main(int argc, char** argv) {
     fs::create_directories(work);
     try {
         std::printf("h4rx-cli benchmark: median of %d runs, warm file cache\n", kRuns);
-        const Generated big = Generate(work, "large", 30001);
-        const Generated small = Generate(work, "small", 3001);
+        // Made by a child process: this one stays small, since a child's peak
+        // memory counts what it was before its program started.
+        const pid_t maker = fork();
+        if (maker == 0) {
+            Generate(work, "large", 30001, true);
+            Generate(work, "small", 3001, true);
+            _exit(0);
+        }
+        int made = 0;
+        waitpid(maker, &made, 0);
+        if (!WIFEXITED(made) || WEXITSTATUS(made) != 0)
+            throw std::runtime_error("cannot generate the archives");
+        const Generated big = Generate(work, "large", 30001, false);
+        const Generated small = Generate(work, "small", 3001, false);
         std::printf(
             "archive: %zu entries (%zu gzip-compressed), %.0f MB stored, %.0f MB unpacked\n",
             big.entries, big.compressed, fs::file_size(big.archive) / 1e6, big.unpackedBytes / 1e6);
@@ -276,6 +291,7 @@ int main(int argc, char** argv) {
         fs::remove_all(work);
         return 1;
     }
-    fs::remove_all(work);
+    // H4RX_BENCH_KEEP keeps the archives and tars, for profiling by hand.
+    if (!std::getenv("H4RX_BENCH_KEEP")) fs::remove_all(work);
     return 0;
 }
