@@ -20,27 +20,12 @@
 #include "ExpectedFiles.h"
 #include "H4rxWindow.h"
 #include "Robot.h"
+#include "Scenario.h"
 #include "Workspace.h"
 
 namespace {
 
-using Arguments = std::vector<std::string>;
 using workspace::Stage;
-
-// The h4rx.exe named on the command line: started by the robot, or already running.
-struct Launch {
-    std::string program;
-    bool attach = false;
-
-    robot::Program Start() const {
-        return attach ? robot::Program::Attach(program) : robot::Program::Start(program);
-    }
-    // A scenario that extracts starts a copy in its own stage instead.
-    Stage MakeStage(const std::string& root, const std::string& gzipWin) const {
-        if (attach) throw robot::Failure("this scenario starts its own copy of h4rx: no --attach");
-        return Stage(root, program, gzipWin);
-    }
-};
 
 constexpr char kNotH4R[] = "Unknown file format, not H4R!";
 constexpr char kDamagedIndex[] =
@@ -460,7 +445,15 @@ void HostileNames(const Launch& launch, const Arguments& args) {
         const std::string layout = folders ? "the folder layout" : "the flat layout";
         if (robot::IsChecked(main.createFolders) != folders) robot::Click(main.createFolders);
         robot::Click(main.selectAll);
-        ExpectMessages(h4rx::Extract(h4rx, main, out), {}, "extracting in " + layout);
+        // Drives, streams and devices (and in the flat layout ".." and names
+        // ending in ".") are refused, and the run says how many.
+        const std::vector<std::string> shown = h4rx::Extract(h4rx, main, out);
+        const std::string refused = folders ? "3" : "5";
+        if (shown.size() != 1 ||
+            shown[0].rfind(refused + " selected entries were not written!\r", 0) != 0)
+            throw robot::Failure("extracting in " + layout + ", the messages were " +
+                                 Listed(shown) + "; expected one about " + refused +
+                                 " entries not written");
         const std::vector<workspace::Snapshot> after = look();
         const char* const places[] = {"the stage", "the stage's parent", "C:\\"};
         for (size_t i = 0; i < before.size(); ++i)
@@ -474,7 +467,8 @@ void HostileNames(const Launch& launch, const Arguments& args) {
 }
 
 // Closing the window while a decompressor is awaited: the program ends after
-// that row, with exit code 0, and starts no further decompressor.
+// that row, with exit code 0, starts no further decompressor, and leaves the
+// compressed file that the decompressor may still be reading.
 void CloseDuringWait(const Launch& launch, const Arguments& args) {
     const Stage stage = launch.MakeStage(args[0], args[1]);
     const std::string archive = stage.File("three.h4r", ArchiveOf(SoundEntries(3)));
@@ -486,7 +480,8 @@ void CloseDuringWait(const Launch& launch, const Arguments& args) {
     h4rx::OpenArchive(h4rx, main, archive);
     FailOnMessage(h4rx);
     robot::Click(main.selectAll);
-    h4rx::StartExtract(h4rx, main, stage.Folder("out"));
+    const std::string out = stage.Folder("out");
+    h4rx::StartExtract(h4rx, main, out);
     const auto starts = [&] {
         std::ifstream in(log);
         size_t lines = 0;
@@ -498,6 +493,10 @@ void CloseDuringWait(const Launch& launch, const Arguments& args) {
     CloseWindow(h4rx, main);
     if (starts() != 1)
         throw robot::Failure(std::to_string(starts()) + " decompressors were started, not 1");
+    // WinZip had not ended when h4rx did: the compressed file it reads stays.
+    const std::string gz = out + "sound\\many\\track_000.mp3.gz";
+    if (GetFileAttributesA(gz.c_str()) == INVALID_FILE_ATTRIBUTES)
+        throw robot::Failure(gz + " was erased while WinZip was still at work");
 }
 
 struct Scenario {
@@ -519,6 +518,9 @@ const Scenario kScenarios[] = {
     {"damaged-index", "<stage folder> <gzip_win.exe>", 2, DamagedIndex},
     {"hostile-names", "<stage folder> <gzip_win.exe>", 2, HostileNames},
     {"close-during-wait", "<stage folder> <gzip_win.exe> <winzip_stub.exe>", 3, CloseDuringWait},
+    {"program-folder", "<stage folder> <gzip_win.exe> <en-dash|pound|cyrillic|long>", 3,
+     ProgramInAnOddFolder},
+    {"stop-without-gzip", "<stage folder> <gzip_win.exe>", 2, StopWithoutDecompression},
 };
 
 int Usage() {
