@@ -49,7 +49,8 @@ std::string ExpandedEnvironmentStrings(const std::string& text) {
     const DWORD size = ExpandEnvironmentStringsA(text.c_str(), nullptr, 0);
     if (size == 0) return text;
     std::string expanded(size, '\0');
-    if (ExpandEnvironmentStringsA(text.c_str(), expanded.data(), size) == 0) return text;
+    const DWORD written = ExpandEnvironmentStringsA(text.c_str(), expanded.data(), size);
+    if (written == 0 || written > size) return text;
     expanded.resize(std::strlen(expanded.c_str()));
     return expanded;
 }
