@@ -104,7 +104,9 @@ std::string ArchiveOf(const std::vector<demo::Entry>& entries) {
 // folding got wrong: the run finds the decompressor, says nothing, and every
 // entry comes out decompressed.
 void ProgramInAnOddFolder(const Launch& launch, const Arguments& args) {
-    const workspace::Stage stage = launch.MakeStage(args[0], args[1]);
+    // A stage for each kind: a name that one locale cannot spell must not be
+    // left where a run in another locale empties the stage.
+    const workspace::Stage stage = launch.MakeStage(args[0] + "\\" + args[2], args[1]);
     const std::string folder = stage.Root() + InAnsi(OddFolderName(args[2])) + "\\";
     if (!CreateDirectoryA(folder.c_str(), nullptr))
         throw robot::Failure("cannot make the folder " + folder);
