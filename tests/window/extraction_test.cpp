@@ -536,9 +536,10 @@ TEST_F(ExtractionTest, EmptyPiecesLandWhereWindowsCollapsesThem) {
         {0, true, true, true, "a/b.a", kContent},
         {0, true, true, false, "a/b.a", kStored},
         {0, true, false, true, "a/b.h4d", kStored},
-        {1, true, true, true, "x/y",
-         kContent},                         // y..gz, unpacked to "y.", which Windows stores as y
-        {1, true, true, false, "", kNone},  // "y." would alias y: refused
+        // y..gz, unpacked to "y.", which Windows stores as y; without the
+        // unpacking the name "y." would alias y, and is refused.
+        {1, true, true, true, "x/y", kContent},
+        {1, true, true, false, "", kNone},
         {1, true, false, true, "x/y.h4d", kStored},
         {2, true, true, true, "a/b.a", kContent},
         {2, true, true, false, "a/b.a", kStored},

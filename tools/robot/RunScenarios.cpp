@@ -17,35 +17,6 @@
 
 namespace {
 
-constexpr char kManyEntries[] =
-    "You have selected more than 500 entry.\rExtraction may takes extremely long time.\rYou can "
-    "stop extraction anytime by pressing\rthe STOP button!...";
-constexpr char kAborted[] = "Aborted by user!";
-
-// A message box's text on one line, "\r" shown as such.
-std::string Shown(const std::vector<std::string>& messages) {
-    std::string all;
-    for (const std::string& m : messages) {
-        all += all.empty() ? "\"" : ", \"";
-        for (char c : m) all += c == '\r' ? std::string("\\r") : std::string(1, c);
-        all += "\"";
-    }
-    return all.empty() ? "none" : all;
-}
-
-void ExpectShown(const std::vector<std::string>& shown, const std::vector<std::string>& wanted,
-                 const std::string& when) {
-    if (shown != wanted)
-        throw robot::Failure(when + ", the messages were " + Shown(shown) + "; expected " +
-                             Shown(wanted));
-}
-
-void CloseExpectingZero(const robot::Program& h4rx, const h4rx::MainWindow& main) {
-    const DWORD exitCode = robot::CloseAndWait(h4rx, main.window);
-    if (exitCode != 0)
-        throw robot::Failure(h4rx.Name() + " ended with exit code " + std::to_string(exitCode));
-}
-
 // A folder name that the old folding of the program's path turned into a
 // folder that does not exist. Built from Unicode, so that it is the same name
 // in whatever ANSI code page the robot and h4rx run.
@@ -92,12 +63,6 @@ std::vector<demo::Entry> CompressedEntries(int count) {
     return entries;
 }
 
-std::string ArchiveOf(const std::vector<demo::Entry>& entries) {
-    fixture::Archive archive;
-    for (const demo::Entry& e : entries) archive.AddEntry(e.name, e.stored);
-    return archive.Bytes();
-}
-
 }  // namespace
 
 // h4rx and gzip_win.exe copied together into a folder whose name the old
@@ -122,11 +87,11 @@ void ProgramInAnOddFolder(const Launch& launch, const Arguments& args) {
     h4rx::OpenArchive(h4rx, main, archive);
     robot::Click(main.selectAll);
     const std::string out = stage.Folder("out");
-    ExpectShown(h4rx::Extract(h4rx, main, out), {}, "extracting with h4rx in " + folder);
+    ExpectMessages(h4rx::Extract(h4rx, main, out), {}, "extracting with h4rx in " + folder);
     h4rx::ExpectIdle(main);
     workspace::ExpectTree(workspace::ReadTree(out), expected::Files(entries, true, true), out);
     std::printf("gzip_win.exe found beside %s\n", program.c_str());
-    CloseExpectingZero(h4rx, main);
+    CloseWindow(h4rx, main);
 }
 
 // 600 rows that need no decompressor: the window answers a message from
@@ -149,7 +114,7 @@ void StopWithoutDecompression(const Launch& launch, const Arguments& args) {
 
     const std::string out = stage.Folder("out");
     h4rx::StartExtract(h4rx, main, out);
-    ExpectShown({robot::AnswerMessage(h4rx).text}, {kManyEntries}, "extracting 600 rows");
+    ExpectMessages({robot::AnswerMessage(h4rx).text}, {kManyEntries}, "extracting 600 rows");
     robot::WaitUntil([&] { return workspace::CountFiles(out) >= 5; }, "the first files",
                      robot::kDefaultLimit, &h4rx);
     DWORD_PTR result = 0;
@@ -157,21 +122,11 @@ void StopWithoutDecompression(const Launch& launch, const Arguments& args) {
         throw robot::Failure("the window did not answer within 500 ms during the run");
     if (!robot::IsShown(main.stop))
         throw robot::Failure("the run was over before the robot could press Stop!");
-    robot::StartClick(main.stop);
-    ExpectShown(h4rx::FinishRun(h4rx, main), {kAborted}, "after Stop!");
-    h4rx::ExpectIdle(main);
-    const workspace::Tree written = workspace::ReadTree(out);
-    if (written.size() >= entries.size())
-        throw robot::Failure("Stop! did not stop the run: " + std::to_string(written.size()) +
-                             " files");
-    const std::vector<demo::Entry> done(entries.begin(),
-                                        entries.begin() + static_cast<long>(written.size()));
-    workspace::ExpectTree(written, expected::Files(done, true, true), out);
-    std::printf("stopped after %zu of %zu rows\n", written.size(), entries.size());
+    StopAndExpectFirstRows(h4rx, main, out, entries);
 
     // The rest, in a fresh run: the warning again, no other message, every file.
     h4rx::StartExtract(h4rx, main, out);
-    ExpectShown(h4rx::FinishRun(h4rx, main), {kManyEntries}, "extracting again after Stop!");
+    ExpectMessages(h4rx::FinishRun(h4rx, main), {kManyEntries}, "extracting again after Stop!");
     workspace::ExpectTree(workspace::ReadTree(out), expected::Files(entries, true, true), out);
-    CloseExpectingZero(h4rx, main);
+    CloseWindow(h4rx, main);
 }

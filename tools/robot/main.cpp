@@ -30,34 +30,9 @@ using workspace::Stage;
 constexpr char kNotH4R[] = "Unknown file format, not H4R!";
 constexpr char kDamagedIndex[] =
     "The H4R index is damaged after the last listed entry!\rThe entries after it are not listed.";
-constexpr char kManyEntries[] =
-    "You have selected more than 500 entry.\rExtraction may takes extremely long time.\rYou can "
-    "stop extraction anytime by pressing\rthe STOP button!...";
 constexpr char kNoGzip[] =
     "There is no GZIP_WIN.EXE in the program directory!\rFiles will be remain compressed!";
-constexpr char kAborted[] = "Aborted by user!";
 constexpr char kAboutBegins[] = "--- WARNING! ---\r";
-
-// A message's lines joined with a visible "\r", so that a log shows all of it.
-std::string OneLine(const std::string& text) {
-    std::string line;
-    for (char c : text)
-        line += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
-    return line;
-}
-
-std::string Listed(const std::vector<std::string>& texts) {
-    std::string list;
-    for (const std::string& t : texts) list += (list.empty() ? "\"" : ", \"") + OneLine(t) + "\"";
-    return list.empty() ? "none" : list;
-}
-
-void ExpectMessages(const std::vector<std::string>& shown, const std::vector<std::string>& wanted,
-                    const std::string& when) {
-    if (shown != wanted)
-        throw robot::Failure(when + ", the messages were " + Listed(shown) + "; expected " +
-                             Listed(wanted));
-}
 
 void FailOnMessage(const robot::Program& program) {
     for (const robot::ShownMessage& m : robot::OpenMessages(program))
@@ -108,13 +83,6 @@ void ExpectSelected(HWND list, const std::vector<int>& wanted, const std::string
                          std::to_string(wanted.size()) + " other rows");
 }
 
-// Ends the program as its close button would; it must end with exit code 0.
-void CloseWindow(const robot::Program& h4rx, const h4rx::MainWindow& main) {
-    const DWORD exitCode = robot::CloseAndWait(h4rx, main.window);
-    if (exitCode != 0)
-        throw robot::Failure(h4rx.Name() + " ended with exit code " + std::to_string(exitCode));
-}
-
 // The program answers a later command: About shows its text and goes.
 void ExpectAbout(const robot::Program& h4rx, const h4rx::MainWindow& main) {
     robot::StartClick(main.about);
@@ -154,13 +122,6 @@ std::vector<int> AllRows(size_t count) {
     std::vector<int> at;
     for (size_t i = 0; i < count; ++i) at.push_back(static_cast<int>(i));
     return at;
-}
-
-// An archive of the given entries, each stored as its entry says.
-std::string ArchiveOf(const std::vector<demo::Entry>& entries) {
-    fixture::Archive archive;
-    for (const demo::Entry& e : entries) archive.AddEntry(e.name, e.stored);
-    return archive.Bytes();
 }
 
 // Small sound entries, each stored as a gzip member as the game stores them.
@@ -344,17 +305,7 @@ void ManyThenStop(const Launch& launch, const Arguments& args) {
     robot::WaitUntil([&] { return workspace::CountFiles(out) >= 3; }, "the first files",
                      robot::kDefaultLimit, &h4rx);
     // Taken while the program waits for the decompressor of the current row.
-    robot::StartClick(main.stop);
-    ExpectMessages(h4rx::FinishRun(h4rx, main), {kAborted}, "after Stop!");
-    h4rx::ExpectIdle(main);
-    // The rows are taken in list order, and the one under way was completed.
-    const workspace::Tree written = workspace::ReadTree(out);
-    if (written.size() >= entries.size())
-        throw robot::Failure("Stop! did not stop the run: " + std::to_string(written.size()) +
-                             " files");
-    const std::vector<int> done = AllRows(written.size());
-    workspace::ExpectTree(written, expected::Files(Pick(entries, done), true, true), out);
-    std::printf("stopped after %zu of %zu rows\n", written.size(), entries.size());
+    const std::vector<int> done = AllRows(StopAndExpectFirstRows(h4rx, main, out, entries));
 
     // A fresh run: three rows not reached before, with no message.
     robot::Click(main.unselectAll);
