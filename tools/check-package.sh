@@ -1,10 +1,11 @@
 #!/bin/sh
-# Checks the release package: exactly the four files, and both programs
-# 32-bit Windows programs (PE32, i386) that need only system DLLs.
+# Checks the release package: exactly the five files, the three programs
+# 32-bit Windows programs (PE32, i386) that need only system DLLs, and
+# h4rx-cli.exe a console program.
 set -e
 zip=$1
 listed=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
-expected="LICENSE.txt USER-GUIDE.txt gzip_win.exe h4rx.exe "
+expected="LICENSE.txt USER-GUIDE.txt gzip_win.exe h4rx-cli.exe h4rx.exe "
 if [ "$listed" != "$expected" ]; then
     echo "$zip holds: $listed; expected: $expected"
     exit 1
@@ -12,7 +13,12 @@ fi
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 unzip -q "$zip" -d "$unpacked"
-"$(dirname "$0")/check-release.sh" "$unpacked/h4rx.exe" "$unpacked/gzip_win.exe"
+"$(dirname "$0")/check-release.sh" "$unpacked/h4rx.exe" "$unpacked/gzip_win.exe" \
+    "$unpacked/h4rx-cli.exe"
+case $(file -b "$unpacked/h4rx-cli.exe") in
+    "PE32 executable (console) Intel 80386"*) ;;
+    *) echo "h4rx-cli.exe is not a console program"; exit 1 ;;
+esac
 grep -q "Extract files with GZIP" "$unpacked/USER-GUIDE.txt"
 grep -q "MIT License" "$unpacked/LICENSE.txt"
-echo "$zip: the four files, both programs PE32 for i386"
+echo "$zip: the five files, the programs PE32 for i386, h4rx-cli.exe a console program"

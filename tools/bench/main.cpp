@@ -14,8 +14,13 @@ int Run(bool extraction);
 
 // --no-extraction leaves out the extraction figures, the slowest part.
 int main(int argc, char** argv) {
-    const bool extraction = !(argc > 1 && std::string(argv[1]) == "--no-extraction");
     try {
+#ifdef _WIN32
+        // h4rx_bench window-run ARCHIVE FOLDER: the window's part of the command line's benchmark.
+        if (argc == 4 && std::string(argv[1]) == "window-run")
+            return BenchWindowRun(argv[2], argv[3]);
+#endif
+        const bool extraction = !(argc > 1 && std::string(argv[1]) == "--no-extraction");
         return Run(extraction);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());
