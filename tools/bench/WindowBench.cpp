@@ -82,6 +82,10 @@ public:
         DestroyWindow(window_);
         Application.ProcessMessages();
     }
+    void Clear() {
+        SendMessageA(list_, LB_RESETCONTENT, 0, 0);
+        UpdateWindow(list_);
+    }
     void Fill() {
         SendMessageA(list_, LB_RESETCONTENT, 0, 0);
         SendMessageA(list_, WM_SETREDRAW, FALSE, 0);
@@ -122,7 +126,17 @@ void BenchOpenAndList(T_Form1& form, const std::string& folder) {
     });
     rounds.Add(open(path), open(empty));
     rounds.Add(open(path));
+    // The clear of a full list alone, ours and the plain one: each row
+    // deleted is a message to the list's parent.
+    rounds.Add(
+        [&] {
+            form.ListBox1->Clear();
+            UpdateWindow(form.ListBox1->Handle());
+        },
+        open(path));
+    rounds.Add([&] { plain.Clear(); }, [&] { plain.Fill(); });
     rounds.Run(15);
+    open(path)();  // the full list, for the figures that follow
     const double walk = rounds.Median(0);
     char rows[32];
     std::snprintf(rows, sizeof rows, "; %d rows", form.ListBox1->Count());
@@ -133,6 +147,9 @@ void BenchOpenAndList(T_Form1& form, const std::string& folder) {
                 Times(rounds.Median(2), walk, "the walk").c_str());
     PrintFigure("open and list over a full list, median of 15", rounds.Median(3),
                 (Times(rounds.Median(3), walk, "the walk") + rows).c_str());
+    PrintFigure("plain list box: clear of a full list, median of 15", rounds.Median(5));
+    PrintFigure("entry list: clear of a full list, median of 15", rounds.Median(4),
+                Times(rounds.Median(4), rounds.Median(5), "the plain list").c_str());
     std::remove(path.c_str());
     std::remove(empty.c_str());
 }
