@@ -8,6 +8,7 @@
 #include "ExtractBench.h"
 #include "IndexBench.h"
 #include "app/Unit1.h"
+#include "archive/IndexReader.h"
 #include "text/TextHelpers.h"
 #include "toolkit/Application.h"
 
@@ -101,6 +102,21 @@ private:
     HWND list_ = nullptr;
 };
 
+// The walk straight into the entry list through the window layer, with none
+// of the rest of an open (displays, counts, focus, pending messages).
+class ListOnlyView : public IndexView {
+public:
+    explicit ListOnlyView(TListBox& list) : list_(list) {}
+    void ShowArchive(const std::string&, int32_t) override {}
+    void ClearRows() override { list_.Clear(); }
+    void BeginRowUpdate() override { list_.BeginUpdate(); }
+    void AddRow(const std::string& row) override { list_.Add(row); }
+    void EndRowUpdate() override { list_.EndUpdate(); }
+
+private:
+    TListBox& list_;
+};
+
 // Open and list into an empty list (as after start) and over a full one (the
 // list is cleared first), next to the walk alone over the same archive and to
 // the walk plus what a plain list box costs for the same rows.
@@ -135,6 +151,10 @@ void BenchOpenAndList(T_Form1& form, const std::string& folder) {
         },
         open(path));
     rounds.Add([&] { plain.Clear(); }, [&] { plain.Fill(); });
+    rounds.Add([&] {
+        ListOnlyView view(*form.ListBox1);
+        ReadIndexRecords(path, view);
+    });
     rounds.Run(15);
     open(path)();  // the full list, for the figures that follow
     const double walk = rounds.Median(0);
@@ -147,6 +167,8 @@ void BenchOpenAndList(T_Form1& form, const std::string& folder) {
                 Times(rounds.Median(2), walk, "the walk").c_str());
     PrintFigure("open and list over a full list, median of 15", rounds.Median(3),
                 (Times(rounds.Median(3), walk, "the walk") + rows).c_str());
+    PrintFigure("walk straight into the entry list, median of 15", rounds.Median(6),
+                Times(rounds.Median(6), walk, "the walk").c_str());
     PrintFigure("plain list box: clear of a full list, median of 15", rounds.Median(5));
     PrintFigure("entry list: clear of a full list, median of 15", rounds.Median(4),
                 Times(rounds.Median(4), rounds.Median(5), "the plain list").c_str());
