@@ -53,6 +53,10 @@ bool TApplication::DispatchOne(MSG& msg) {
         terminated_ = true;
         return false;
     }
+    // The hint window learns where the mouse is from the loop, before the
+    // form's dialog handling dispatches the message.
+    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST && hinted_.contains(msg.hwnd))
+        SendMessageA(hintWindow_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
     HWND form = mainForm_ ? mainForm_->Handle() : nullptr;
     // Tab, arrow and access keys move between the form's controls as in a dialog.
     if (form && IsDialogMessageA(form, &msg)) return true;
@@ -137,9 +141,13 @@ void TApplication::AddHint(HWND control, const std::string& hint) {
     }
     TOOLINFOA ti{};
     ti.cbSize = TTTOOLINFOA_V2_SIZE;  // understood by every version of the control
-    ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    // No TTF_SUBCLASS: the tooltip's subclass sees every message of the
+    // control, and under Wine it costs some 160 us a message; the message
+    // loop passes it the mouse messages instead.
+    ti.uFlags = TTF_IDISHWND;
     ti.hwnd = GetParent(control);
     ti.uId = reinterpret_cast<UINT_PTR>(control);
     ti.lpszText = text.data();
     SendMessageA(hintWindow_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+    hinted_.insert(control);
 }

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <unordered_set>
 
 class TForm;
 
@@ -52,6 +53,7 @@ private:
 
     HWND handle_ = nullptr;
     HWND hintWindow_ = nullptr;
+    std::unordered_set<HWND> hinted_;  // windows whose mouse messages go to the hint window
     std::string title_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;

@@ -7,16 +7,17 @@ TCanvas::~TCanvas() {
     RestoreDC(dc_, savedState_);
 }
 
+// Brush and pen are the DC's own, recoloured: nothing to make or delete per row.
 void TCanvas::FillRect(const TRect& rect) {
     const RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
-    const GdiObject<HBRUSH> brush(CreateSolidBrush(ColorToRGB(brushColor_)));
-    ::FillRect(dc_, &r, brush.Get());
+    SetDCBrushColor(dc_, ColorToRGB(brushColor_));
+    ::FillRect(dc_, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
 void TCanvas::UseFont() {
-    // A change of size or style remakes the font: never delete it while selected.
-    SelectObject(dc_, GetStockObject(SYSTEM_FONT));
-    SelectObject(dc_, Font.Handle());
+    // Selecting a font is not free: select only a change of size or style.
+    const HFONT font = Font.Handle();
+    if (GetCurrentObject(dc_, OBJ_FONT) != font) SelectObject(dc_, font);
     SetTextColor(dc_, ColorToRGB(Font.Color));
 }
 
@@ -35,9 +36,9 @@ int TCanvas::TextWidth(const std::string& text) {
 
 void TCanvas::SetPenColor(TColor color) {
     penColor_ = color;
-    GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, ColorToRGB(color)));
-    SelectObject(dc_, pen.Get());
-    pen_ = std::move(pen);  // the previous pen is no longer selected
+    penSet_ = true;
+    SelectObject(dc_, GetStockObject(DC_PEN));  // solid, 1 pixel
+    SetDCPenColor(dc_, ColorToRGB(color));
 }
 
 void TCanvas::MoveTo(int x, int y) {
@@ -45,6 +46,6 @@ void TCanvas::MoveTo(int x, int y) {
 }
 
 void TCanvas::LineTo(int x, int y) {
-    if (!pen_.Get()) SetPenColor(penColor_);
+    if (!penSet_) SetPenColor(penColor_);
     ::LineTo(dc_, x, y);
 }

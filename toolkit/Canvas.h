@@ -1,6 +1,6 @@
 // A drawing surface over a device context, for the draw-item handlers:
 // brush and fill, font colour, size and style, text width and output, pen and
-// lines. It puts the DC's original objects back when it ends.
+// lines. It puts the DC's original objects and settings back when it ends.
 #pragma once
 
 #include <windows.h>
@@ -45,5 +45,5 @@ private:
     int savedState_;
     TColor brushColor_ = clWhite;
     TColor penColor_ = clBlack;
-    GdiObject<HPEN> pen_;
+    bool penSet_ = false;
 };

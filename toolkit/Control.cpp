@@ -1,13 +1,29 @@
 #include "toolkit/Control.h"
 
 #include <stdexcept>
+#include <unordered_set>
 
 #include "toolkit/Application.h"
 
 namespace {
 
-constexpr char kControlProp[] = "h4rx.TWinControl";
 UINT_PTR NextControlId = 100;
+
+// Every control of this layer whose window may exist. A window names its
+// control in GWLP_USERDATA, the application's slot on the system's own
+// controls too, which is read without a round trip to the window server (a
+// window property costs one per message under Wine). Other code may use that
+// slot on its windows, and a notification can name any window, so a value is
+// taken for a control only when it is one of these.
+std::unordered_set<const TWinControl*>& LiveControls() {
+    // Never destroyed: a control may outlive the other statics.
+    static auto* controls = new std::unordered_set<const TWinControl*>;
+    return *controls;
+}
+
+void SetControlOf(HWND wnd, TWinControl* control) {
+    SetWindowLongPtrA(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
+}
 
 RECT ToRECT(const TRect& r) {
     return RECT{r.Left, r.Top, r.Right, r.Bottom};
@@ -78,13 +94,17 @@ void TGraphicControl::BoundsChanged(const TRect& old) {
 
 TWinControl::~TWinControl() {
     if (handle_ && IsWindow(handle_)) {
-        RemovePropA(handle_, kControlProp);
+        SetControlOf(handle_, nullptr);
         DestroyWindow(handle_);
     }
+    LiveControls().erase(this);
 }
 
 TWinControl* TWinControl::FromHandle(HWND wnd) {
-    return wnd ? static_cast<TWinControl*>(GetPropA(wnd, kControlProp)) : nullptr;
+    if (!wnd) return nullptr;
+    auto* control = reinterpret_cast<TWinControl*>(GetWindowLongPtrA(wnd, GWLP_USERDATA));
+    if (!control || !LiveControls().contains(control) || control->handle_ != wnd) return nullptr;
+    return control;
 }
 
 HWND TWinControl::ParentHandle() const {
@@ -103,13 +123,14 @@ void TWinControl::CreateHandle() {
     if (visible_) style |= WS_VISIBLE;
     if (!enabled_) style |= WS_DISABLED;
     id_ = parent_ ? NextControlId++ : 0;
+    LiveControls().insert(this);
     handle_ = CreateWindowExA(params.ExStyle, params.ClassName, caption_.c_str(), style, left_,
                               top_, width_, height_, ParentHandle(), reinterpret_cast<HMENU>(id_),
                               GetModuleHandleA(nullptr), this);
     if (!handle_)
         throw std::runtime_error(std::string("Cannot create a window of class ") +
                                  params.ClassName);
-    SetPropA(handle_, kControlProp, this);
+    SetControlOf(handle_, this);  // our own classes have it from WM_NCCREATE on
     SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font.Handle()), FALSE);
     HandleCreated();
 }
@@ -219,7 +240,7 @@ LRESULT CALLBACK ControlWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPa
         const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
         control = static_cast<TWinControl*>(cs->lpCreateParams);
         control->handle_ = wnd;
-        SetPropA(wnd, kControlProp, control);
+        SetControlOf(wnd, control);
     }
     if (!control) return DefWindowProcA(wnd, msg, wParam, lParam);
     // No exception may cross the system's frames: the default error handling shows it here.

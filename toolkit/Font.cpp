@@ -1,5 +1,8 @@
 #include "toolkit/Font.h"
 
+#include <map>
+#include <tuple>
+
 int PointsToPixels(int points) {
     const HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
@@ -8,17 +11,17 @@ int PointsToPixels(int points) {
 }
 
 HFONT TFont::Handle() const {
-    if (!handle_.Get() || madeName_ != Name || madeSize_ != Size || madeBold_ != Bold) {
+    // Never destroyed: fonts are handed out until the program ends.
+    static auto* fonts = new std::map<std::tuple<std::string, int, bool>, HFONT>;
+    HFONT& font = (*fonts)[{Name, Size, Bold}];
+    if (!font) {
         LOGFONTA lf{};
         lf.lfHeight = -PointsToPixels(Size);
         lf.lfWeight = Bold ? FW_BOLD : FW_NORMAL;
         lf.lfCharSet = DEFAULT_CHARSET;
         lf.lfQuality = DEFAULT_QUALITY;
         lstrcpynA(lf.lfFaceName, Name.c_str(), LF_FACESIZE);
-        handle_.Reset(CreateFontIndirectA(&lf));
-        madeName_ = Name;
-        madeSize_ = Size;
-        madeBold_ = Bold;
+        font = CreateFontIndirectA(&lf);
     }
-    return handle_.Get();
+    return font;
 }

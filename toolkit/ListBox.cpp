@@ -30,13 +30,20 @@ void TListBox::Clear() {
 }
 
 void TListBox::BeginUpdate() {
-    if (updateDepth_++ == 0) Send(WM_SETREDRAW, FALSE);
+    if (updateDepth_++ > 0) return;
+    countBeforeUpdate_ = Count();
+    topBeforeUpdate_ = TopIndex();
+    Send(WM_SETREDRAW, FALSE);
 }
 
 void TListBox::EndUpdate() {
     if (updateDepth_ == 0 || --updateDepth_ > 0) return;
     Send(WM_SETREDRAW, TRUE);
-    RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    // The frame holds the scroll bar, which changes only with the rows or the
+    // view; repainting it costs some 20 ms under Wine, more than the rows.
+    UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW;
+    if (Count() != countBeforeUpdate_ || TopIndex() != topBeforeUpdate_) flags |= RDW_FRAME;
+    RedrawWindow(handle_, nullptr, nullptr, flags);
 }
 
 bool TListBox::Selected(int index) const {

@@ -48,4 +48,5 @@ private:
     }
     TCanvas* canvas_ = nullptr;
     int updateDepth_ = 0;
+    int countBeforeUpdate_ = 0, topBeforeUpdate_ = 0;
 };

@@ -104,6 +104,16 @@ Pixels CaptureClient(HWND wnd) {
     return CopyFromDC(dc.Get(), r.right, r.bottom);
 }
 
+Pixels CaptureWindow(HWND wnd) {
+    RedrawWindow(wnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT r;
+    GetWindowRect(wnd, &r);
+    const HDC dc = GetWindowDC(wnd);
+    Pixels p = CopyFromDC(dc, r.right - r.left, r.bottom - r.top);
+    ReleaseDC(wnd, dc);
+    return p;
+}
+
 std::vector<bool> TextInk(const std::string& text, const char* face, int points, bool bold,
                           int width, int height) {
     const WindowDC screen(nullptr);

@@ -28,6 +28,8 @@ struct Pixels {
 
 // The client area of the window as it is on screen now.
 Pixels CaptureClient(HWND wnd);
+// The whole window, its frame (border, scroll bars) included.
+Pixels CaptureWindow(HWND wnd);
 
 // How a text looks in a font on a plain background: the mask of its ink,
 // for comparing with what a window drew.

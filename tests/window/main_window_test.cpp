@@ -447,3 +447,27 @@ TEST_F(StartUpTest, NonTextGameValueShowsTheErrorAndSkipsTheRest) {
     EXPECT_EQ(form->Edit1->Text(), "");
     EXPECT_TRUE(IsWindowVisible(form->Handle()));
 }
+
+TEST_F(MainWindowTest, HintShowsWhileTheMouseRestsOnItsControl) {
+    const HWND tips = Application.HintWindow();
+    POINT before{};
+    GetCursorPos(&before);
+    for (TWinControl* c : std::initializer_list<TWinControl*>{form->Button1, form->CheckBox3}) {
+        SCOPED_TRACE(c->Name);
+        RECT r;
+        GetWindowRect(c->Handle(), &r);
+        SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(tips) != FALSE; }));
+        char text[512] = "";
+        TOOLINFOA ti{};
+        ti.cbSize = TTTOOLINFOA_V2_SIZE;
+        ti.lpszText = text;
+        SendMessageA(tips, TTM_GETCURRENTTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+        EXPECT_EQ(ti.uId, reinterpret_cast<UINT_PTR>(c->Handle()));
+        // Over the entry list, which has no hint, it goes.
+        GetWindowRect(form->ListBox1->Handle(), &r);
+        SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(tips); }));
+    }
+    SetCursorPos(before.x, before.y);
+}

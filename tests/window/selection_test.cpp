@@ -1,6 +1,7 @@
 // The selection commands through the live controls: what they select, the
 // count and its format, and the view kept where it was.
 #include "ArchiveWriter.h"
+#include "Pixels.h"
 #include "TempFolder.h"
 #include "WindowTest.h"
 #include "archive/EntryTable.h"
@@ -138,6 +139,29 @@ TEST_F(SelectionTest, CommandsRepaintTheListOnceAtTheEnd) {
         EXPECT_GT(drawn, 0);
         EXPECT_LE(drawn, 28);
     }
+}
+
+// After each update of its rows the list, scroll bar and border included,
+// looks as a full repaint draws it: the frame is repainted when the rows or
+// the view changed, and left as it is when they did not.
+TEST_F(SelectionTest, ListLooksFullyRepaintedAfterEveryUpdate) {
+    const HWND list = form->ListBox1->Handle();
+    auto expectAsRepainted = [&] {
+        const Pixels shown = CaptureWindow(list);
+        RedrawWindow(list, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+        EXPECT_TRUE(shown.data == CaptureWindow(list).data);
+    };
+    OpenManyRows();
+    expectAsRepainted();
+    form->ListBox1->SetTopIndex(500);
+    for (TButton* command : {form->Button8, form->Button7, form->Button6, form->Button2}) {
+        SCOPED_TRACE(WindowText(command->Handle()));
+        Click(command);
+        expectAsRepainted();
+    }
+    OpenRows({"sound.a.h4d", "bink.b.h4d"});
+    expectAsRepainted();
 }
 
 TEST_F(SelectionTest, MouseAndKeyboardSelectionUpdateTheCount) {

@@ -43,16 +43,21 @@ size_t WriteBenchArchive(const std::string& path, int listed, int skipped) {
     return bytes.size();
 }
 
+int WalkIndex(const std::string& path) {
+    CountingView view;
+    ReadIndexRecords(path, view);
+    return view.rows;
+}
+
 void BenchIndexWalk(const std::string& folder) {
     const std::string path = folder + "bench-index.h4r";
     const size_t indexBytes = WriteBenchArchive(path);
-    CountingView view;
     const int runs = 7;
-    const double walk = MedianSeconds(runs, [&] { ReadIndexRecords(path, view); });
+    int rows = 0;
+    const double walk = MedianSeconds(runs, [&] { rows = WalkIndex(path); });
     const double records = 35001.0;
     char extra[96];
-    std::snprintf(extra, sizeof extra, "(%d rows listed, %.0f records/s)", view.rows,
-                  records / walk);
+    std::snprintf(extra, sizeof extra, "(%d rows listed, %.0f records/s)", rows, records / walk);
     PrintFigure("index walk, 35,001 records, median of 7", walk, extra);
 
     std::string plain(indexBytes, '\0');

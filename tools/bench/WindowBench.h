@@ -3,7 +3,9 @@
 
 #include <string>
 
-void BenchWindow(const std::string& folder);
+// Messages, open and list, repaint and the selection commands in the real
+// window; then, if asked, the extraction figures.
+void BenchWindow(const std::string& folder, bool extraction);
 
 // For the command line's benchmark: the window's run over archive with GZIP
 // off and one decompressor launch, printed as "window-run-seconds S
