@@ -1,6 +1,8 @@
 // The output folder on Linux: the tree Windows would make (see OutputFolder.h).
 // Each folder's listing is read once and kept up to date as the run writes,
-// so that a lookup without regard to case costs no system call.
+// so that a lookup without regard to case costs no system call; each folder
+// path, once found, is remembered, since an archive's entries share a few
+// folders and every entry looks its folder up several times.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -198,6 +200,9 @@ private:
 struct OutputFolder::State {
     std::string root;
     std::unordered_map<std::string, Listing> listings;  // by the folder's native path
+    // The native path of each folder path found so far, by the path as given.
+    // Never stale: folders are only ever added during a run.
+    std::unordered_map<std::string, std::string> found;
     unsigned long counter = 0;
     const std::string temporaryPrefix = "/.h4rx-" + std::to_string(getpid()) + "-";
 
@@ -263,21 +268,37 @@ struct OutputFolder::State {
         return true;
     }
 
+    // FindFolder for a folder path (parts separated by "\\" or "/"), remembered once found.
+    bool FindFolderPath(const std::string& path, bool create, std::string& native) {
+        const auto known = found.find(path);
+        if (known != found.end()) {
+            native = known->second;
+            return true;
+        }
+        const std::vector<std::string> parts = PartsOf(path);
+        if (!FindFolder(parts, parts.size(), create, native)) return false;
+        found.emplace(path, native);
+        return true;
+    }
+
     // The folder and the file entry of path; the file's name without the
     // dots and spaces Windows drops. False (errno set) when the folder is missing.
     bool FindFile(const std::string& path, std::string& folder, std::string& key,
                   std::string& name) {
-        std::vector<std::string> parts = PartsOf(path);
-        if (parts.empty()) {
+        // The last part names the file, the ones before it the folder.
+        size_t end = path.find_last_not_of("\\/");
+        if (end == std::string::npos) {
             errno = EINVAL;
             return false;
         }
-        const std::string last = WithoutTrailingDotsAndSpaces(parts.back());
+        ++end;
+        const size_t begin = path.find_last_of("\\/", end - 1) + 1;  // 0 when there is none
+        const std::string last = WithoutTrailingDotsAndSpaces(path.substr(begin, end - begin));
         if (!IsValidPart(last)) {
             errno = EINVAL;
             return false;
         }
-        if (!FindFolder(parts, parts.size() - 1, false, folder)) return false;
+        if (!FindFolderPath(path.substr(0, begin), false, folder)) return false;
         name = AnsiToUtf8(last);
         key = FoldKey(name);
         return true;
@@ -299,9 +320,8 @@ bool OutputFolder::Prepare(std::string& error) {
 }
 
 void OutputFolder::MakeFolders(const std::string& folder) {
-    const std::vector<std::string> parts = PartsOf(folder);
     std::string native;
-    state_->FindFolder(parts, parts.size(), true, native);
+    state_->FindFolderPath(folder, true, native);
 }
 
 bool OutputFolder::FileExists(const std::string& path) {
@@ -313,9 +333,8 @@ bool OutputFolder::FileExists(const std::string& path) {
 }
 
 std::unique_ptr<PendingFile> OutputFolder::Create(const std::string& folder, std::string& error) {
-    const std::vector<std::string> parts = PartsOf(folder);
     std::string native;
-    if (!state_->FindFolder(parts, parts.size(), false, native)) {
+    if (!state_->FindFolderPath(folder, false, native)) {
         error = ErrorText(errno);
         return nullptr;
     }
