@@ -5,7 +5,7 @@ set -e
 packages="cmake ninja-build g++ make file zip unzip
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zlib1g-dev
   libcli11-dev nlohmann-json3-dev
-  wine wine64 fonts-wine xvfb xauth googletest $H4RX_EXTRA_PACKAGES"
+  wine wine64 fonts-wine xvfb xauth googletest locales $H4RX_EXTRA_PACKAGES"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||

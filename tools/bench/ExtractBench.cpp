@@ -96,6 +96,43 @@ void PlainCopy(const std::string& archive, T_Form1& form, const std::string& des
     CloseHandle(in);
 }
 
+// The cost of each row beyond its copy: a run over many tiny entries, next to
+// the message handling that the run does after each row, alone.
+void BenchPerRow(T_Form1& form, const std::string& folder, const std::string& runOut) {
+    constexpr int kRows = 2000;
+    fixture::Archive a;
+    for (int i = 0; i < kRows; ++i)
+        a.AddEntry("bink.tiny" + std::to_string(i % 20) + ".item" + std::to_string(i) + ".h4d",
+                   "x");
+    const std::string archive = folder + "bench-rows.h4r";
+    fixture::WriteFileBytes(archive, a.Bytes());
+    ArchivePath = archive;
+    form.ReadArchiveIndex(archive);
+    SendMessageA(form.Button8->Handle(), BM_CLICK, 0, 0);  // Select All
+    Application.ProcessMessages();
+
+    std::error_code ec;
+    const double run = MedianSeconds(5, [&] {
+        fs::remove_all(runOut, ec);
+        fs::create_directories(runOut, ec);
+        DestinationFolder = runOut;
+        form.ExtractSelected();
+    });
+    // The same calls in the same window, with the queue as empty as after a row.
+    const double pump = MedianSeconds(5, [&] {
+        for (int i = 0; i < kRows; ++i) Application.ProcessMessages();
+    });
+    char extra[96];
+    std::snprintf(extra, sizeof extra, "(%.1f us a row, 2,000 one-byte entries)",
+                  run / kRows * 1e6);
+    PrintFigure("extraction run of tiny entries, median of 5", run, extra);
+    std::snprintf(extra, sizeof extra, "(%.1f us a row, %.1f%% of a tiny row)", pump / kRows * 1e6,
+                  100.0 * pump / run);
+    PrintFigure("message handling once a row alone, 2,000 times", pump, extra);
+    fs::remove_all(runOut, ec);
+    fs::remove(archive, ec);
+}
+
 }  // namespace
 
 void BenchExtraction(T_Form1& form, const std::string& folder, const std::string& gzipProgram) {
@@ -134,6 +171,7 @@ void BenchExtraction(T_Form1& form, const std::string& folder, const std::string
     fs::remove_all(runOut, ec);
     fs::remove_all(plainOut, ec);
     fs::remove(archive, ec);
+    BenchPerRow(form, folder, runOut);
 
     PrintFigure("one gzip_win.exe launch and wait, median of 9",
                 LaunchSeconds(folder, gzipProgram));
