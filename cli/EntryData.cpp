@@ -15,11 +15,17 @@ EntryReader::Outcome EntryReader::Read(ArchiveFile& file, int32_t offset, int32_
     while (remaining > 0) {
         StopIfInterrupted();
         if (pos < start_ || pos >= start_ + held_) {
-            // A whole chunk from here on, whatever this entry needs: the
-            // entries that follow it are read with it.
+            // Where the entries are read one after another, a whole chunk,
+            // whatever this entry needs: the entries that follow it come with
+            // it. Elsewhere (a filter picking entries far apart) only what
+            // this entry needs.
+            const auto chunk = static_cast<uint32_t>(buffer_.size());
+            const bool sequential = held_ > 0 && pos == start_ + held_;
+            const uint32_t want =
+                sequential ? chunk : static_cast<uint32_t>(std::min<int64_t>(remaining, chunk));
             start_ = pos;
             held_ = 0;
-            held_ = file.ReadAt(pos, buffer_.data(), static_cast<uint32_t>(buffer_.size()));
+            held_ = file.ReadAt(pos, buffer_.data(), want);
             if (held_ == 0) return Outcome::kEnded;
         }
         const auto at = static_cast<size_t>(pos - start_);

@@ -1,12 +1,8 @@
 // extract: the targets of the window's extraction run with the matching
 // check boxes, gzip entries inflated in-process, each output written under a
-// temporary name and renamed into place once complete. The entries' data is
-// read and inflated ahead on a second thread (ReadAhead); everything that
-// decides, writes and reports stays on this one, entry after entry.
+// temporary name and renamed into place once complete.
 #include <cstdio>
-#include <deque>
 #include <functional>
-#include <optional>
 
 #include "CommandLine.h"
 #include "GzipStream.h"
@@ -19,11 +15,21 @@
 #include "cli/OpenArchive.h"
 #include "cli/OutputFolder.h"
 #include "cli/Progress.h"
-#include "cli/ReadAhead.h"
 #include "extract/TargetNaming.h"
 #include "text/TextHelpers.h"
 
 namespace {
+
+// Hands inflated bytes to a function.
+class FunctionSink : public InflateSink {
+public:
+    explicit FunctionSink(std::function<bool(const uint8_t*, size_t)> write)
+        : write_(std::move(write)) {}
+    bool Write(const uint8_t* bytes, size_t count) override { return write_(bytes, count); }
+
+private:
+    std::function<bool(const uint8_t*, size_t)> write_;
+};
 
 // The naming rules see the folder as the window's run sees its folder: a
 // folder path ending in "\". The paths they give are then taken below it.
@@ -38,32 +44,16 @@ std::string InflateFailure(InflateResult result) {
                                              : "its gzip data is damaged";
 }
 
-// An entry as named before its turn, and the job that reads its data ahead
-// when it may be written.
-struct Planned {
-    const IndexEntry* entry = nullptr;
-    ExtractTarget target;
-    std::optional<std::string> plain;  // the name less ".gz" that inflated data goes to
-    std::optional<uint64_t> job;
-};
-
-// How many entries are named and queued ahead of the one being written.
-constexpr size_t kPlannedAhead = 64;
-
 class Extraction {
 public:
-    Extraction(const ExtractOptions& options, const ArchiveFile& archive, OutputFolder& out,
-               ReadAhead& ahead)
+    Extraction(const ExtractOptions& options, ArchiveFile& archive, OutputFolder& out)
         : options_(options),
           naming_{!options.flat, !options.noExtensions, !options.noGunzip},
-          archiveSize_(archive.Size()),
-          out_(out),
-          ahead_(ahead) {}
+          archive_(archive),
+          out_(out) {}
 
-    // Names the entry and, unless it can only fail, queues the reading of its data.
-    Planned Plan(const IndexEntry& entry);
     // False once the run has to end: an output could not be written.
-    bool One(const Planned& planned);
+    bool One(const IndexEntry& entry);
 
     int32_t written = 0, skipped = 0, failed = 0;
     int64_t bytesWritten = 0;
@@ -77,59 +67,50 @@ private:
         Warn(Shown(entry.name) + ": " + why);
         ++failed;
     }
-    // Writes the next part of the job: the stored bytes, or the inflated
-    // ones; result tells how inflating ended.
-    Copy CopyPart(uint64_t job, PendingFile& file, InflateResult& result);
+    // The stored bytes, or with inflate the inflated ones; result tells how inflating ended.
+    Copy CopyData(const ExtractTarget& t, PendingFile& file, bool inflate, InflateResult& result);
 
     const ExtractOptions& options_;
     const NamingOptions naming_;
-    const int64_t archiveSize_;
+    ArchiveFile& archive_;
     OutputFolder& out_;
-    ReadAhead& ahead_;
+    EntryReader reader_;
+    GzipInflater inflater_;
     std::string writeError_;
 };
 
-Planned Extraction::Plan(const IndexEntry& entry) {
-    Planned p;
-    p.entry = &entry;
-    p.target = NameEntry(entry.name, entry.dataOffset, entry.dataSize, kNamingFolder, naming_);
-    const ExtractTarget& t = p.target;
-    if (t.Decompress) p.plain = WithoutGzSuffix(Below(t.TargetPath()));
-    if (t.Safe && DataInside(archiveSize_, t.DataOffset, t.DataSize))
-        p.job = ahead_.Queue({t.DataOffset, t.DataSize, p.plain.has_value()});
-    return p;
-}
-
-Extraction::Copy Extraction::CopyPart(uint64_t job, PendingFile& file, InflateResult& result) {
+Extraction::Copy Extraction::CopyData(const ExtractTarget& t, PendingFile& file, bool inflate,
+                                      InflateResult& result) {
+    bool writeFailed = false;
     int64_t bytes = 0;
-    for (;;) {
-        StopIfInterrupted();
-        const DataPiece piece = ahead_.Next(job);
-        if (piece.count > 0) {
-            if (!file.Write(piece.bytes, piece.count, writeError_)) return Copy::kWriteFailed;
-            bytes += static_cast<int64_t>(piece.count);
+    auto write = [&](const uint8_t* data, size_t count) {
+        if (!file.Write(data, count, writeError_)) {
+            writeFailed = true;
+            return false;
         }
-        if (!piece.partEnds) continue;
-        if (piece.archiveEnded) return Copy::kArchiveEnded;
-        result = piece.result;
+        bytes += static_cast<int64_t>(count);
+        return true;
+    };
+    FunctionSink sink(write);
+    if (inflate) inflater_.Reset();
+    const EntryReader::Outcome read =
+        reader_.Read(archive_, t.DataOffset, t.DataSize, [&](const uint8_t* data, size_t count) {
+            return inflate ? inflater_.Push(data, count, sink) == InflateResult::kInflating
+                           : write(data, count);
+        });
+    if (writeFailed) return Copy::kWriteFailed;
+    if (read == EntryReader::Outcome::kEnded) return Copy::kArchiveEnded;
+    if (inflate) {
+        result = inflater_.Finish();
         if (result != InflateResult::kDecompressed) return Copy::kNotGzip;
-        bytesWritten += bytes;
-        return Copy::kDone;
     }
+    bytesWritten += bytes;
+    return Copy::kDone;
 }
 
-bool Extraction::One(const Planned& planned) {
-    const IndexEntry& entry = *planned.entry;
-    const ExtractTarget& t = planned.target;
-    // However this entry ends, the data read ahead for it is not wanted any more.
-    struct GiveUp {
-        ReadAhead& ahead;
-        const std::optional<uint64_t>& job;
-        ~GiveUp() {
-            if (job) ahead.Done(*job);
-        }
-    } giveUp{ahead_, planned.job};
-
+bool Extraction::One(const IndexEntry& entry) {
+    const ExtractTarget t =
+        NameEntry(entry.name, entry.dataOffset, entry.dataSize, kNamingFolder, naming_);
     const std::string folder = Below(t.TargetFolder);
     if (!t.Safe) {
         Fail(entry,
@@ -144,7 +125,7 @@ bool Extraction::One(const Planned& planned) {
         ++skipped;
         return true;
     }
-    if (!planned.job) {
+    if (!DataInside(archive_.Size(), t.DataOffset, t.DataSize)) {
         Fail(entry, "not written: its data (offset " + FormatGrouped(t.DataOffset) + ", size " +
                         FormatGrouped(t.DataSize) + ") runs past the end of the archive");
         return true;
@@ -162,16 +143,20 @@ bool Extraction::One(const Planned& planned) {
     // leaves them when the decompressor fails.
     std::string path = Below(t.TargetPath());
     std::string keptBecause;
+    Copy copy = Copy::kDone;
     InflateResult result = InflateResult::kDecompressed;
-    if (t.Decompress && !planned.plain) keptBecause = "no file name is left without \".gz\"";
-    Copy copy = CopyPart(*planned.job, *file, result);
-    if (planned.plain) {
-        if (copy == Copy::kDone) path = *planned.plain;
+    const auto plain = t.Decompress ? WithoutGzSuffix(path) : std::nullopt;
+    if (plain) {
+        copy = CopyData(t, *file, true, result);
+        if (copy == Copy::kDone) path = *plain;
         if (copy == Copy::kNotGzip) {
             keptBecause = InflateFailure(result);
-            copy = file->Truncate(writeError_) ? CopyPart(*planned.job, *file, result)
+            copy = file->Truncate(writeError_) ? CopyData(t, *file, false, result)
                                                : Copy::kWriteFailed;
         }
+    } else {
+        if (t.Decompress) keptBecause = "no file name is left without \".gz\"";
+        copy = CopyData(t, *file, false, result);
     }
     if (copy == Copy::kArchiveEnded) {
         Fail(entry, "not written: the archive ends inside its data");
@@ -188,8 +173,7 @@ bool Extraction::One(const Planned& planned) {
     }
     // With --overwrite a ".gz" file an earlier run left was emptied and then
     // taken by the decompressor, as the window's run does.
-    if (planned.plain && keptBecause.empty() && options_.overwrite)
-        out_.Remove(Below(t.TargetPath()));
+    if (plain && keptBecause.empty() && options_.overwrite) out_.Remove(Below(t.TargetPath()));
     if (options_.verbose) std::printf("%s\n", out_.Shown(path).c_str());
     if (!keptBecause.empty()) {
         Fail(entry, keptBecause + ": kept as " + out_.Shown(path));
@@ -221,20 +205,13 @@ int ExtractArchive(const ExtractOptions& options) {
 
     Progress progress(!options.quiet && ErrorIsTerminal(), static_cast<int64_t>(chosen.size()),
                       totalBytes);
-    ReadAhead ahead(*opened->file);
-    Extraction run(options, *opened->file, out, ahead);
+    Extraction run(options, *opened->file, out);
     run.beforeMessage = [&] { progress.Clear(); };
     int64_t bytesDone = 0;
     try {
-        std::deque<Planned> plans;
-        size_t planned = 0;
         for (size_t i = 0; i < chosen.size(); ++i) {
             StopIfInterrupted();
-            while (planned < chosen.size() && planned < i + kPlannedAhead)
-                plans.push_back(run.Plan(*chosen[planned++]));
-            const Planned next = std::move(plans.front());
-            plans.pop_front();
-            if (!run.One(next)) break;
+            if (!run.One(*chosen[i])) break;
             bytesDone += chosen[i]->dataSize > 0 ? chosen[i]->dataSize : 0;
             progress.Update(static_cast<int64_t>(i + 1), bytesDone);
         }
