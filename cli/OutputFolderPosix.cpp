@@ -235,11 +235,12 @@ struct OutputFolder::State {
     // A temporary name, relative to its folder.
     std::string TemporaryName() { return temporaryPrefix + std::to_string(++counter) + ".tmp"; }
 
-    // The folder opened, without following a link; null with errno set when it cannot be.
+    // The folder opened (the folder the user named may be a link: links below
+    // it are never reached, FindFolder refuses them); null with errno set when it cannot be.
     std::shared_ptr<FolderHandle> Open(const std::string& native) {
         const auto known = open.find(native);
         if (known != open.end()) return known->second;
-        const int fd = ::open(native.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = ::open(native.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) return nullptr;
         if (open.size() >= 64) open.clear();
         auto handle = std::make_shared<FolderHandle>(fd);
