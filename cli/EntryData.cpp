@@ -14,12 +14,25 @@ EntryReader::Outcome EntryReader::Read(ArchiveFile& file, int32_t offset, int32_
     int64_t remaining = std::max(size, 0);
     while (remaining > 0) {
         StopIfInterrupted();
-        const auto want = static_cast<uint32_t>(std::min<int64_t>(remaining, buffer_.size()));
-        const uint32_t got = file.ReadAt(pos, buffer_.data(), want);
-        if (got == 0) return Outcome::kEnded;
-        if (!take(buffer_.data(), got)) return Outcome::kRefused;
-        pos += got;
-        remaining -= got;
+        if (pos < start_ || pos >= start_ + held_) {
+            // Where the entries are read one after another, a whole chunk,
+            // whatever this entry needs: the entries that follow it come with
+            // it. Elsewhere (a filter picking entries far apart) only what
+            // this entry needs.
+            const auto chunk = static_cast<uint32_t>(buffer_.size());
+            const bool sequential = held_ > 0 && pos == start_ + held_;
+            const uint32_t want =
+                sequential ? chunk : static_cast<uint32_t>(std::min<int64_t>(remaining, chunk));
+            start_ = pos;
+            held_ = 0;
+            held_ = file.ReadAt(pos, buffer_.data(), want);
+            if (held_ == 0) return Outcome::kEnded;
+        }
+        const auto at = static_cast<size_t>(pos - start_);
+        const auto count = static_cast<size_t>(std::min<int64_t>(remaining, held_ - at));
+        if (!take(buffer_.data() + at, count)) return Outcome::kRefused;
+        pos += static_cast<int64_t>(count);
+        remaining -= static_cast<int64_t>(count);
     }
     return Outcome::kRead;
 }

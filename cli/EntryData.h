@@ -1,4 +1,6 @@
 // An entry's bytes, read from the archive in large chunks and handed on.
+// Entries mostly follow one another in the archive and are small: one read
+// serves many of them.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +15,7 @@ bool DataInside(int64_t fileSize, int32_t offset, int32_t size);
 
 class EntryReader {
 public:
-    explicit EntryReader(size_t chunkSize = 1 << 20) : buffer_(chunkSize) {}
+    explicit EntryReader(uint32_t chunkSize = 1 << 20) : buffer_(chunkSize) {}
 
     enum class Outcome {
         kRead,     // every byte handed on
@@ -29,4 +31,6 @@ public:
 
 private:
     std::vector<uint8_t> buffer_;
+    int64_t start_ = 0;  // the archive's bytes [start_, start_ + held_) are in buffer_
+    uint32_t held_ = 0;
 };

@@ -1,6 +1,8 @@
 // The output folder on Linux: the tree Windows would make (see OutputFolder.h).
 // Each folder's listing is read once and kept up to date as the run writes,
-// so that a lookup without regard to case costs no system call.
+// so that a lookup without regard to case costs no system call; each folder
+// path, once found, is remembered, since an archive's entries share a few
+// folders and every entry looks its folder up several times.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -122,15 +125,37 @@ std::string ErrorText(int code) {
     return OsErrorText(code);
 }
 
+// An open folder that outputs are created and named in, relative to it, so
+// that the system does not walk the folder's path again for every file.
+class FolderHandle {
+public:
+    explicit FolderHandle(int fd) : fd_(fd) {}
+    ~FolderHandle() { close(fd_); }
+    FolderHandle(const FolderHandle&) = delete;
+    FolderHandle& operator=(const FolderHandle&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Names a file that has none (O_TMPFILE) in folder. Through /proc: naming
+// it through its own descriptor (AT_EMPTY_PATH) needs a privilege.
+int LinkAnonymous(int fd, int folder, const std::string& name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW);
+}
+
 // An output under no name at all where the file system allows it (O_TMPFILE):
 // it gets its name in one step once complete, and nothing is left behind if
 // the program dies. Elsewhere, under a temporary name beside its target.
 class PosixPendingFile : public PendingFile {
 public:
-    PosixPendingFile(int fd, std::string temporary) : fd_(fd), temporary_(std::move(temporary)) {}
+    PosixPendingFile(int fd, std::shared_ptr<FolderHandle> folder, std::string temporary)
+        : fd_(fd), folder_(std::move(folder)), temporary_(std::move(temporary)) {}
     ~PosixPendingFile() override {
         if (fd_ >= 0) close(fd_);
-        if (!temporary_.empty()) unlink(temporary_.c_str());
+        if (!temporary_.empty()) unlinkat(folder_->fd(), temporary_.c_str(), 0);
     }
 
     bool Write(const uint8_t* bytes, size_t count, std::string& error) override {
@@ -153,26 +178,25 @@ public:
         return false;
     }
 
-    // Gives the finished file the name target, replacing a file there; on
-    // failure the destructor removes it.
-    bool MoveTo(const std::string& target, const std::string& spareName, std::string& error) {
+    // Gives the finished file the name target in folder, replacing a file
+    // there; on failure the destructor removes it.
+    bool MoveTo(const std::shared_ptr<FolderHandle>& folder, const std::string& target,
+                const std::string& spareName, std::string& error) {
         if (temporary_.empty()) {
-            const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-            if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
-                return Close(error);
+            if (LinkAnonymous(fd_, folder->fd(), target) == 0) return Close(error);
             if (errno != EEXIST) {
                 error = ErrorText(errno);
                 return false;
             }
             // A file is there to replace: name this one beside it, then rename.
-            if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, spareName.c_str(), AT_SYMLINK_FOLLOW) !=
-                0) {
+            if (LinkAnonymous(fd_, folder->fd(), spareName) != 0) {
                 error = ErrorText(errno);
                 return false;
             }
+            folder_ = folder;
             temporary_ = spareName;
         }
-        if (rename(temporary_.c_str(), target.c_str()) != 0) {
+        if (renameat(folder_->fd(), temporary_.c_str(), folder->fd(), target.c_str()) != 0) {
             error = ErrorText(errno);
             return false;
         }
@@ -190,6 +214,7 @@ private:
     }
 
     int fd_;
+    std::shared_ptr<FolderHandle> folder_;
     std::string temporary_;  // empty while the file has no name
 };
 
@@ -198,11 +223,29 @@ private:
 struct OutputFolder::State {
     std::string root;
     std::unordered_map<std::string, Listing> listings;  // by the folder's native path
+    // The native path of each folder path found so far, by the path as given.
+    // Never stale: folders are only ever added during a run.
+    std::unordered_map<std::string, std::string> found;
+    // Open folders by native path; a few at a time, since an archive may
+    // have more folders than a process may hold open.
+    std::unordered_map<std::string, std::shared_ptr<FolderHandle>> open;
     unsigned long counter = 0;
-    const std::string temporaryPrefix = "/.h4rx-" + std::to_string(getpid()) + "-";
+    const std::string temporaryPrefix = ".h4rx-" + std::to_string(getpid()) + "-";
 
-    std::string TemporaryName(const std::string& folder) {
-        return folder + temporaryPrefix + std::to_string(++counter) + ".tmp";
+    // A temporary name, relative to its folder.
+    std::string TemporaryName() { return temporaryPrefix + std::to_string(++counter) + ".tmp"; }
+
+    // The folder opened (the folder the user named may be a link: links below
+    // it are never reached, FindFolder refuses them); null with errno set when it cannot be.
+    std::shared_ptr<FolderHandle> Open(const std::string& native) {
+        const auto known = open.find(native);
+        if (known != open.end()) return known->second;
+        const int fd = ::open(native.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return nullptr;
+        if (open.size() >= 64) open.clear();
+        auto handle = std::make_shared<FolderHandle>(fd);
+        open.emplace(native, handle);
+        return handle;
     }
 
     Listing& ListingOf(const std::string& folder) {
@@ -263,21 +306,37 @@ struct OutputFolder::State {
         return true;
     }
 
+    // FindFolder for a folder path (parts separated by "\\" or "/"), remembered once found.
+    bool FindFolderPath(const std::string& path, bool create, std::string& native) {
+        const auto known = found.find(path);
+        if (known != found.end()) {
+            native = known->second;
+            return true;
+        }
+        const std::vector<std::string> parts = PartsOf(path);
+        if (!FindFolder(parts, parts.size(), create, native)) return false;
+        found.emplace(path, native);
+        return true;
+    }
+
     // The folder and the file entry of path; the file's name without the
     // dots and spaces Windows drops. False (errno set) when the folder is missing.
     bool FindFile(const std::string& path, std::string& folder, std::string& key,
                   std::string& name) {
-        std::vector<std::string> parts = PartsOf(path);
-        if (parts.empty()) {
+        // The last part names the file, the ones before it the folder.
+        size_t end = path.find_last_not_of("\\/");
+        if (end == std::string::npos) {
             errno = EINVAL;
             return false;
         }
-        const std::string last = WithoutTrailingDotsAndSpaces(parts.back());
+        ++end;
+        const size_t begin = path.find_last_of("\\/", end - 1) + 1;  // 0 when there is none
+        const std::string last = WithoutTrailingDotsAndSpaces(path.substr(begin, end - begin));
         if (!IsValidPart(last)) {
             errno = EINVAL;
             return false;
         }
-        if (!FindFolder(parts, parts.size() - 1, false, folder)) return false;
+        if (!FindFolderPath(path.substr(0, begin), false, folder)) return false;
         name = AnsiToUtf8(last);
         key = FoldKey(name);
         return true;
@@ -299,9 +358,8 @@ bool OutputFolder::Prepare(std::string& error) {
 }
 
 void OutputFolder::MakeFolders(const std::string& folder) {
-    const std::vector<std::string> parts = PartsOf(folder);
     std::string native;
-    state_->FindFolder(parts, parts.size(), true, native);
+    state_->FindFolderPath(folder, true, native);
 }
 
 bool OutputFolder::FileExists(const std::string& path) {
@@ -313,18 +371,20 @@ bool OutputFolder::FileExists(const std::string& path) {
 }
 
 std::unique_ptr<PendingFile> OutputFolder::Create(const std::string& folder, std::string& error) {
-    const std::vector<std::string> parts = PartsOf(folder);
     std::string native;
-    if (!state_->FindFolder(parts, parts.size(), false, native)) {
+    std::shared_ptr<FolderHandle> handle;
+    if (state_->FindFolderPath(folder, false, native)) handle = state_->Open(native);
+    if (!handle) {
         error = ErrorText(errno);
         return nullptr;
     }
-    const int anonymous = open(native.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (anonymous >= 0) return std::make_unique<PosixPendingFile>(anonymous, "");
+    const int anonymous = openat(handle->fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (anonymous >= 0) return std::make_unique<PosixPendingFile>(anonymous, handle, "");
     for (;;) {
-        const std::string temp = state_->TemporaryName(native);
-        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) return std::make_unique<PosixPendingFile>(fd, temp);
+        const std::string temp = state_->TemporaryName();
+        const int fd =
+            openat(handle->fd(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return std::make_unique<PosixPendingFile>(fd, handle, temp);
         if (errno != EEXIST) {
             error = ErrorText(errno);
             return nullptr;
@@ -349,7 +409,12 @@ bool OutputFolder::Commit(std::unique_ptr<PendingFile> file, const std::string& 
         }
         name = found->second.name;  // the first spelling stays
     }
-    if (!pending.MoveTo(folder + "/" + name, state_->TemporaryName(folder), error)) return false;
+    const std::shared_ptr<FolderHandle> handle = state_->Open(folder);
+    if (!handle) {
+        error = ErrorText(errno);
+        return false;
+    }
+    if (!pending.MoveTo(handle, name, state_->TemporaryName(), error)) return false;
     listing[key] = Known{name, Kind::kFile};
     return true;
 }

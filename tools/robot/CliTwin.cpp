@@ -1,6 +1,7 @@
 #include "CliTwin.h"
 
 #include <cstdio>
+#include <string>
 
 #include "H4rxWindow.h"
 #include "Robot.h"
@@ -27,6 +28,16 @@ void SetCheckBox(HWND box, bool checked) {
     if (robot::IsChecked(box) != checked) throw robot::Failure("a check box does not change");
 }
 
+// "3 selected entries were not written!" and the targets, one a line.
+bool IsNotWrittenMessage(const std::string& message) {
+    const std::string first = message.substr(0, message.find('\r'));
+    const size_t digits = first.find_first_not_of("0123456789,.");
+    if (digits == 0 || digits == std::string::npos) return false;
+    const std::string rest = first.substr(digits);
+    return rest == " selected entry was not written!" ||
+           rest == " selected entries were not written!";
+}
+
 }  // namespace
 
 void ExtractWithEachOption(const std::string& h4rx, const std::vector<std::string>& args) {
@@ -42,9 +53,13 @@ void ExtractWithEachOption(const std::string& h4rx, const std::vector<std::strin
         SetCheckBox(main.extensions, set.extensions);
         SetCheckBox(main.gzip, set.gzip);
         const std::string out = stage.Folder(std::string("window\\") + set.folder);
-        for (const std::string& message : h4rx::Extract(program, main, out))
+        for (const std::string& message : h4rx::Extract(program, main, out)) {
+            // Entries with hostile names are not written, and the window says
+            // so; the command line reports them too, and the trees are compared.
+            if (IsNotWrittenMessage(message)) continue;
             throw robot::Failure(std::string("extracting with ") + set.folder +
                                  ", the window shows \"" + message + "\"");
+        }
         h4rx::ExpectIdle(main);
         std::printf("extracted with %s into %s\n", set.folder, out.c_str());
     }
