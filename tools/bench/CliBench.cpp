@@ -120,8 +120,9 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 
 // An archive of entries named like the game's, and the two trees extraction
 // makes of it, packed into tars; the trees themselves are removed again.
-// Without write, only the figures.
-Generated Generate(const fs::path& work, const std::string& name, size_t entries, bool write) {
+// Without write, only the figures. Scale multiplies every entry's size.
+Generated Generate(const fs::path& work, const std::string& name, size_t entries, bool write,
+                   size_t scale = 1) {
     static const char* const kCompressed[] = {"sound", "strings", "table", "bitmap_raw", "font"};
     static const char* const kExtension[] = {"mp3", "strings", "table", "raw", "font"};
     Generated g;
@@ -134,7 +135,7 @@ Generated Generate(const fs::path& work, const std::string& name, size_t entries
     g.unpackedTar = (work / (name + "-unpacked.tar")).string();
     g.storedTar = (work / (name + "-stored.tar")).string();
     for (size_t i = 0; i < entries; ++i) {
-        const size_t size = 2000 + (i * 7919) % 16000;
+        const size_t size = (2000 + (i * 7919) % 16000) * scale;
         const bool video = i % 10 == 0;  // a tenth is video, stored as it is
         const size_t type = i % 5;
         const std::string folder = "group" + std::to_string(i % 50);
@@ -217,6 +218,7 @@ int main(int argc, char** argv) {
         if (maker == 0) {
             Generate(work, "large", 30001, true);
             Generate(work, "small", 3001, true);
+            Generate(work, "bulky", 3001, true, 10);
             _exit(0);
         }
         int made = 0;
@@ -225,6 +227,7 @@ int main(int argc, char** argv) {
             throw std::runtime_error("cannot generate the archives");
         const Generated big = Generate(work, "large", 30001, false);
         const Generated small = Generate(work, "small", 3001, false);
+        const Generated bulky = Generate(work, "bulky", 3001, false, 10);
         std::printf(
             "archive: %zu entries (%zu gzip-compressed), %.0f MB stored, %.0f MB unpacked\n",
             big.entries, big.compressed, fs::file_size(big.archive) / 1e6, big.unpackedBytes / 1e6);
@@ -260,11 +263,17 @@ int main(int argc, char** argv) {
 
         const Measured smallExtract =
             Median("'" + cli + "' extract -q '" + small.archive + "' -o '" + out + "'", fresh);
-        std::printf(
-            "peak memory of extract: %ld kB for %zu entries (%.0f MB unpacked), "
-            "%ld kB for %zu entries (%.0f MB unpacked)\n",
-            smallExtract.maxRssKb, small.entries, small.unpackedBytes / 1e6, extract.maxRssKb,
-            big.entries, big.unpackedBytes / 1e6);
+        const Measured bulkyExtract =
+            Median("'" + cli + "' extract -q '" + bulky.archive + "' -o '" + out + "'", fresh);
+        // The data is streamed, so only the number of entries may move this
+        // figure (the index and the names written are kept), not their size.
+        const auto peak = [](const Measured& m, const Generated& g) {
+            std::printf("peak memory of extract: %6ld kB for %5zu entries, %4.0f MB unpacked\n",
+                        m.maxRssKb, g.entries, g.unpackedBytes / 1e6);
+        };
+        peak(smallExtract, small);
+        peak(bulkyExtract, bulky);
+        peak(extract, big);
 
         if (argc == 4) {
             // The window's run: its run without GZIP, plus one launch per compressed entry.
