@@ -143,3 +143,12 @@ void TApplication::AddHint(HWND control, const std::string& hint) {
     ti.lpszText = text.data();
     SendMessageA(hintWindow_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
 }
+
+void TApplication::RemoveHint(HWND control) {
+    if (!hintWindow_) return;
+    TOOLINFOA ti{};
+    ti.cbSize = TTTOOLINFOA_V2_SIZE;
+    ti.hwnd = GetParent(control);
+    ti.uId = reinterpret_cast<UINT_PTR>(control);
+    SendMessageA(hintWindow_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+}
