@@ -9,7 +9,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 # The i386 root for the 32-bit tests is made (once: mostly downloads and
 # emulated package installs) while the sources build.
 mkdir -p "$top/build"
-"$top/tools/pe32/session.sh" true >"$top/build/pe32-setup.log" 2>&1 &
+"$top/tools/pe32/session.sh" --prepare >"$top/build/pe32-setup.log" 2>&1 &
 pe32_setup=$!
 "$top/tools/build.sh"
 if ! wait $pe32_setup; then

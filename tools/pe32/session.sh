@@ -4,6 +4,7 @@
 # registered for i386 programs through binfmt_misc, an i386 Debian root with
 # 32-bit Wine inside build/ (made once), its mounts and its Wine server up.
 # Everything it sets up is undone when it ends, on every way out.
+# session.sh --prepare: only makes what is missing of the root, then ends.
 #
 # It needs root (chroot, mounts, binfmt_misc). Where a step cannot work it
 # says so in one line and fails: it never skips the 32-bit tests silently.
@@ -91,6 +92,7 @@ pe32_mount_all
 pe32_install_wine
 pe32_install_preload
 pe32_make_prefix
+[ "$1" = --prepare ] && exit 0
 
 # The X display of the command (xvfb-run's, usually) for the root's programs.
 rm -f "$root/tmp/h4rx-xauthority"
