@@ -152,16 +152,6 @@ static void SetGs(unsigned short selector) {
     __asm__ volatile("movw %0,%%gs" ::"r"(selector) : "memory");
 }
 
-static unsigned short GetFs(void) {
-    unsigned short selector;
-    __asm__ volatile("movw %%fs,%0" : "=r"(selector));
-    return selector;
-}
-
-static void SetFs(unsigned short selector) {
-    __asm__ volatile("movw %0,%%fs" ::"r"(selector) : "memory");
-}
-
 /* The thread's libc data: its first word points to itself. */
 static void* ThreadData(void) {
     void* data;
@@ -288,9 +278,6 @@ __attribute__((constructor)) static void CloseThreadDataGap(void) {
         if (spare_entry < 0) spare_entry = (int)d.entry_number;
     }
     if (spare_entry < 0) return;
-    /* Wine takes a %fs that a loader left in the GDT for its TEBs: it must not. */
-    const unsigned short fs = GetFs();
-    if (fs && !(fs & 4)) SetFs(0);
     if (MoveToSlot(kFirstSlot) != 0) return;
     pthread_atfork(NULL, NULL, AfterFork);
     threads_moved = 1;
