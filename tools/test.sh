@@ -16,6 +16,7 @@ if ! wait $pe32_setup; then
     cat "$top/build/pe32-setup.log" >&2
     exit 1
 fi
+cat "$top/build/pe32-setup.log"
 cd "$top/build"
 # Wine has, rarely, failed to start a test program at all (no output at all,
 # 0.04 s; once in about a dozen full runs). A failed test is run once more, so

@@ -30,6 +30,7 @@ pe32_remove_root() {
 pe32_bootstrap() {
     [ -f "$root/.h4rx-debootstrap" ] && return 0
     [ -e "$root" ] && pe32_remove_root
+    pe32_made=1
     echo "pe32: making the i386 Debian root $root (once; a few minutes)..."
     mkdir -p "$root"
     if ! debootstrap --arch=i386 --variant=minbase bookworm "$root" "$(pe32_mirror)" \
@@ -48,6 +49,7 @@ pe32_chroot() {
 
 pe32_install_wine() {
     [ -f "$root/.h4rx-wine" ] && return 0
+    pe32_made=1
     echo "pe32: installing 32-bit Wine in the root (once)..."
     cp /etc/resolv.conf "$root/etc/resolv.conf"
     # An install cut short leaves dpkg waiting to be finished first.
@@ -91,6 +93,7 @@ pe32_install_preload() {
 # The root's own Wine prefix, tuned for tests like the 64-bit one.
 pe32_make_prefix() {
     [ -f "$root/.h4rx-prefix" ] && return 0
+    pe32_made=1
     echo "pe32: creating the 32-bit Wine prefix (once)..."
     wine_env="WINEPREFIX=$pe32_prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=,winemenubuilder.exe=d DISPLAY="
     # shellcheck disable=SC2086

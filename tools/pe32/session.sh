@@ -87,11 +87,13 @@ mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\x
 printf ':%s:M::%s:%s:%s:F\n' "$entry" "$magic" "$mask" "$qemu" >"$binfmt/register" 2>/dev/null ||
     fail "cannot register qemu-i386-static with binfmt_misc"
 
+started=$(date +%s)
 pe32_bootstrap
 pe32_mount_all
 pe32_install_wine
 pe32_install_preload
 pe32_make_prefix
+[ -n "$pe32_made" ] && echo "pe32: the i386 root is ready, made in $(($(date +%s) - started)) s"
 [ "$1" = --prepare ] && exit 0
 
 # The X display of the command (xvfb-run's, usually) for the root's programs.
