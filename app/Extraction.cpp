@@ -2,6 +2,8 @@
 // rows of the entry list.
 #include "app/Extraction.h"
 
+#include <vector>
+
 #include "app/Unit1.h"
 #include "archive/EntryTable.h"
 #include "archive/FileSlots.h"
@@ -30,6 +32,17 @@ constexpr char kNoGzip[] =
 constexpr char kWriteError[] = "Write error wazze!\r";
 constexpr char kArchiveEnded[] = "The H4R file ends inside this entry, wazze!\r";
 constexpr char kAborted[] = "Aborted by user!";
+// The targets named at most in the message about entries not written.
+constexpr size_t kNotWrittenShown = 5;
+
+// "3 selected entries were not written!" and the first few targets, one a line.
+std::string NotWrittenMessage(int32_t count, const std::vector<std::string>& firstTargets) {
+    std::string text = FormatPlain(count) + (count == 1 ? " selected entry was not written!"
+                                                        : " selected entries were not written!");
+    for (const std::string& target : firstTargets) text += "\r" + target;
+    if (static_cast<size_t>(count) > firstTargets.size()) text += "\r...";
+    return text;
+}
 
 }  // namespace
 
@@ -58,10 +71,12 @@ void T_Form1::SetRunning(bool running) {
 void T_Form1::DecompressExtracted(const std::string& folder, const std::string& name,
                                   bool useWinZip) {
     if (useWinZip) {
-        const bool started = RunAndWait(Edit1->Text(), WinZipParameters(folder, name));
-        // WinZip leaves the compressed file; it goes only once its content is
-        // surely out, so that nothing extracted is lost.
-        if (started && FileExists(folder + DropLast(name, 3))) EraseFile(folder + name);
+        const WaitEnd end = RunAndWait(Edit1->Text(), WinZipParameters(folder, name));
+        // WinZip leaves the compressed file; it goes only once WinZip has ended
+        // and its content is out. A wait given up (the window closed) leaves
+        // WinZip writing, and its output may be half done: both stay.
+        if (end == WaitEnd::Ended && FileExists(folder + DropLast(name, 3)))
+            EraseFile(folder + name);
     } else {
         RunAndWait(ProgramFolder + kGzipProgramName, GzipParameters(folder, name));
     }
@@ -72,6 +87,9 @@ void T_Form1::ExtractSelected() {
     bool gzipReady = false;
     bool useWinZip = false;
     int32_t reachedCount = 0;
+    // Rows whose output could not be created, and the first of their targets.
+    int32_t notWritten = 0;
+    std::vector<std::string> notWrittenTargets;
     StopRequested = false;  // a click on Stop! before the run is forgotten
 
     SetRunning(true);
@@ -98,7 +116,11 @@ void T_Form1::ExtractSelected() {
             const ExtractTarget target =
                 NameTarget(ListBox1->Item(position - 1), position, DestinationFolder, options);
             const CopyOutcome outcome = CopyEntry(target, CheckBox3->Checked());
-            if (outcome == CopyOutcome::WriteFailed) {
+            if (outcome == CopyOutcome::CannotCreate) {
+                ++notWritten;
+                if (notWrittenTargets.size() < kNotWrittenShown)
+                    notWrittenTargets.push_back(target.TargetPath());
+            } else if (outcome == CopyOutcome::WriteFailed) {
                 Application.ShowMessage(kWriteError + target.TargetPath());
                 runAborted = true;
             } else if (outcome == CopyOutcome::ArchiveEnded) {
@@ -110,14 +132,23 @@ void T_Form1::ExtractSelected() {
 
             Gauge1->SetProgress(static_cast<int>(static_cast<int64_t>(reachedCount) * kGaugeScale /
                                                  selectedAtStart));
+            // The window answers in every run, not only while a decompressor
+            // is awaited: Stop!, repaints, and the system's "not responding"
+            // watch all need the pending messages handled. Open, Extract and
+            // the list stay disabled, as during that wait.
+            Application.ProcessMessages();
             if (StopRequested) {
                 StopRequested = false;
                 runAborted = true;
                 Application.ShowMessage(kAborted);
             }
-            // The window was closed while a decompressor ran: the program is ending.
+            // The window was closed during the run: the program is ending.
             if (Application.Terminated()) runAborted = true;
         }
+        // A run that left entries behind does not end looking like a success;
+        // a program that is ending (its window closed) has no one to tell.
+        if (notWritten > 0 && !Application.Terminated())
+            Application.ShowMessage(NotWrittenMessage(notWritten, notWrittenTargets));
         SlotClose(kArchiveSlot);
     } catch (...) {
         SlotRelease(kArchiveSlot);

@@ -17,17 +17,35 @@ constexpr int kNameStart = 28;
 // Select these files repaint first and restore the view afterwards.
 enum class RestoreOrder { BeforeRepaint, AfterRepaint };
 
+// The list's update state, ended on every way out: a step that throws must
+// not leave the list without redrawing for the rest of the program.
+class ListUpdate {
+public:
+    explicit ListUpdate(TListBox& list) : list_(list) { list_.BeginUpdate(); }
+    ~ListUpdate() { End(); }
+    ListUpdate(const ListUpdate&) = delete;
+    ListUpdate& operator=(const ListUpdate&) = delete;
+    void End() {
+        if (open_) list_.EndUpdate();
+        open_ = false;
+    }
+
+private:
+    TListBox& list_;
+    bool open_ = true;
+};
+
 void WalkRows(TListBox& list, RestoreOrder order, const std::function<void()>& walk) {
     const int caret = list.ItemIndex();
     const int top = list.TopIndex();
-    list.BeginUpdate();
+    ListUpdate update(list);
     walk();
     auto restore = [&] {
         list.SetItemIndex(caret);
         list.SetTopIndex(top);
     };
     if (order == RestoreOrder::BeforeRepaint) restore();
-    list.EndUpdate();
+    update.End();
     if (order == RestoreOrder::AfterRepaint) restore();
 }
 

@@ -1,6 +1,8 @@
 // The main window's start-up, Open, About and option toggles.
 #include "app/Unit1.h"
 
+#include <cstring>
+
 #include "extract/FileSystem.h"
 #include "text/TextHelpers.h"
 #include "toolkit/Application.h"
@@ -42,6 +44,27 @@ std::string OwnProgramPath() {
     return path;
 }
 
+// The text with its environment-variable references ("%ProgramFiles%") replaced.
+std::string ExpandedEnvironmentStrings(const std::string& text) {
+    const DWORD size = ExpandEnvironmentStringsA(text.c_str(), nullptr, 0);
+    if (size == 0) return text;
+    std::string expanded(size, '\0');
+    const DWORD written = ExpandEnvironmentStringsA(text.c_str(), expanded.data(), size);
+    if (written == 0 || written > size) return text;
+    expanded.resize(std::strlen(expanded.c_str()));
+    return expanded;
+}
+
+// The open key's default value as a folder or program path: a REG_EXPAND_SZ
+// value names it through environment variables, which the system expands
+// before anyone uses such a path.
+std::string ReadPathValue(TRegistry& registry) {
+    const std::string value = registry.ReadString("");  // raises for a value that is not text
+    return registry.GetDataType("") == TRegDataType::rdExpandString
+               ? ExpandedEnvironmentStrings(value)
+               : value;
+}
+
 }  // namespace
 
 T_Form1::T_Form1(TComponent* owner) : TForm(owner, "T_Form1") {
@@ -60,7 +83,7 @@ void T_Form1::FormCreate(TObject*) {
     TRegistry registry;  // released on every way out, errors included
     registry.RootKey = HKEY_LOCAL_MACHINE;
     if (registry.OpenKeyReadOnly(kGameKey)) {
-        GameFolder = registry.ReadString("");
+        GameFolder = ReadPathValue(registry);
         if (!GameFolder.empty()) {
             GameFolder = WithTrailingBackslash(FolderPartOf(GameFolder));
             OpenDialog1->InitialDir = GameFolder + "Data\\";
@@ -69,7 +92,7 @@ void T_Form1::FormCreate(TObject*) {
     }
     for (const char* key : {kWinZipKey, kWinZip32Key}) {
         if (!registry.OpenKeyReadOnly(key)) continue;
-        const std::string winZip = registry.ReadString("");
+        const std::string winZip = ReadPathValue(registry);
         if (!winZip.empty()) Edit1->SetText(winZip);
         registry.CloseKey();
     }

@@ -18,7 +18,7 @@
 
 // Full path of the archive whose entries the list shows.
 extern std::string ArchivePath;
-// Folder of the running program, upper-cased, ending in "\".
+// Folder of the running program as the system reports it, ending in "\".
 extern std::string ProgramFolder;
 // Folder of the game from the registry, or empty.
 extern std::string GameFolder;

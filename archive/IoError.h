@@ -13,7 +13,11 @@ class IoError : public std::runtime_error {
 public:
     IoError(int32_t code, const std::string& path);
     int32_t Code() const { return code_; }
+    const std::string& Path() const { return path_; }
+    // The system's words for the code, without the number or the path.
+    std::string Reason() const;
 
 private:
     int32_t code_;
+    std::string path_;
 };

@@ -49,8 +49,8 @@ private:
 }  // namespace
 
 bool TargetExists(const ExtractTarget& target) {
-    const std::string path = target.TargetPath();
-    return FileExists(path) || FileExists(DropLast(path, 3));
+    const ExistenceNames names = ExistenceNamesOf(target);
+    return FileExists(names.target) || FileExists(names.shortened);
 }
 
 CopyOutcome CopyEntry(const ExtractTarget& target, bool overwrite,

@@ -1,6 +1,7 @@
 // Checks the components of an output path below the destination folder.
 #include "extract/PathSafety.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -49,11 +50,24 @@ bool IsInsideFolder(const std::string& destinationFolder, const std::string& tar
     if (!StartsWith(targetFolder, destinationFolder)) return false;
     const std::string below =
         DropFirst(targetFolder, static_cast<int32_t>(destinationFolder.size())) + targetName;
+    // A separator right after the destination doubles the one it ends in, which
+    // Windows collapses; without such a one it would start a root of its own.
+    const bool endsInSeparator =
+        !destinationFolder.empty() && IsSeparator(destinationFolder.back());
+    const bool onlySeparators = std::all_of(destinationFolder.begin(), destinationFolder.end(),
+                                            [](char c) { return IsSeparator(c); });
+    const bool leadingEmptyAllowed = endsInSeparator && !onlySeparators;
     // Every component up to and including the last, which is the file's name.
     size_t begin = 0;
     for (size_t i = 0; i <= below.size(); ++i) {
         if (i < below.size() && !IsSeparator(below[i])) continue;
-        if (!IsPlainComponent(below.substr(begin, i - begin))) return false;
+        const std::string component = below.substr(begin, i - begin);
+        const bool last = i == below.size();
+        if (component.empty()) {
+            if (last || (begin == 0 && !leadingEmptyAllowed)) return false;
+        } else if (!IsPlainComponent(component)) {
+            return false;
+        }
         begin = i + 1;
     }
     return true;

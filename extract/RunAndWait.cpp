@@ -31,7 +31,7 @@ private:
 static_assert(sizeof(SHELLEXECUTEINFOA) == 60, "the launch request of the 32-bit program");
 #endif
 
-bool RunAndWait(const std::string& programPath, const std::string& parameters) {
+WaitEnd RunAndWait(const std::string& programPath, const std::string& parameters) {
     SHELLEXECUTEINFOA request{};
     request.cbSize = sizeof request;
     // Only this flag: the process handle comes back, and the system still
@@ -41,15 +41,23 @@ bool RunAndWait(const std::string& programPath, const std::string& parameters) {
     request.lpFile = programPath.c_str();
     request.lpParameters = parameters.c_str();
     request.nShow = SW_SHOWNORMAL;
-    if (!ShellExecuteExA(&request)) return false;
+    if (!ShellExecuteExA(&request)) return WaitEnd::NotStarted;
 
     const ProcessHandle process(request.hProcess);
     // Wait in slices, handling the window's messages in between, so that the
-    // user can press Stop! or close the window. A failed wait (no process
-    // handle came back) ends the wait like the end of the program.
-    while (WaitForSingleObject(process.Get(), kWaitSliceMs) == WAIT_TIMEOUT) {
-        Application.ProcessMessages();
-        if (Application.Terminated()) break;
+    // user can press Stop! or close the window.
+    for (;;) {
+        switch (WaitForSingleObject(process.Get(), kWaitSliceMs)) {
+            case WAIT_OBJECT_0:
+                return WaitEnd::Ended;
+            case WAIT_TIMEOUT:
+                Application.ProcessMessages();
+                if (Application.Terminated()) return WaitEnd::GivenUp;
+                break;
+            default:
+                // No process handle came back, or the wait failed: whether the
+                // program still writes is unknown.
+                return WaitEnd::GivenUp;
+        }
     }
-    return true;
 }

@@ -4,7 +4,13 @@
 
 #include <string>
 
+// How the wait for a started program ended.
+enum class WaitEnd {
+    Ended,       // the program has ended
+    GivenUp,     // the application is terminating, or the wait failed: it may still run
+    NotStarted,  // it could not be started; the system's own error box is left on
+};
+
 // Starts the program with the parameter text and returns when it has ended,
-// or when the application is terminating. False when it could not be started;
-// the system's own error box for such a start is left on.
-bool RunAndWait(const std::string& programPath, const std::string& parameters);
+// or when the application is terminating.
+WaitEnd RunAndWait(const std::string& programPath, const std::string& parameters);

@@ -2,6 +2,7 @@
 #include "extract/TargetNaming.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "archive/EntryTable.h"
 #include "extract/PathSafety.h"
@@ -28,37 +29,34 @@ int32_t Clamped(int64_t value) {
 
 }  // namespace
 
-ExtractTarget NameTarget(const std::string& rowText, int32_t position,
-                         const std::string& destinationFolder, const NamingOptions& options) {
+ExtractTarget NameEntry(const std::string& entryName, int32_t dataOffset, int32_t dataSize,
+                        const std::string& destinationFolder, const NamingOptions& options) {
     ExtractTarget t;
-    t.EntryName = DropFirst(rowText, kRowNameStart);
-    SplitPieces(t.EntryName, '.', '.');
-    const int32_t c = PieceCount;
-    t.TargetExtension = PieceTable[1];
-    t.EntryType = LowerFold(PieceTable[1]);
+    t.EntryName = entryName;
+    std::vector<std::string> pieces = SplitText(entryName, '.', '.');
+    const size_t c = pieces.size();
+    t.TargetExtension = pieces[0];
+    t.EntryType = LowerFold(pieces[0]);
     t.Decompressible = t.EntryType != "bink" && t.EntryType != "game_maps";
     if (options.withExtensions) {
-        t.TargetExtension = ExtensionFor(t.EntryType, PieceTable[1]);
-        PieceTable[c] = t.TargetExtension;
+        t.TargetExtension = ExtensionFor(t.EntryType, pieces[0]);
+        pieces[c - 1] = t.TargetExtension;
     }
 
     t.FolderLayout = options.createDirectories;
     t.TargetFolder = destinationFolder;
     if (t.FolderLayout) {
-        for (int32_t k = 1; k <= c - 2; ++k) t.TargetFolder += PieceTable[k] + "\\";
-        if (c >= 2) t.TargetName = PieceTable[c - 1] + "." + PieceTable[c];
+        for (size_t k = 0; k + 2 < c; ++k) t.TargetFolder += pieces[k] + "\\";
+        if (c >= 2) t.TargetName = pieces[c - 2] + "." + pieces[c - 1];
     } else {
-        t.TargetName = PieceTable[1];
-        for (int32_t k = 2; k <= c; ++k) t.TargetName += "." + PieceTable[k];
+        t.TargetName = pieces[0];
+        for (size_t k = 1; k < c; ++k) t.TargetName += "." + pieces[k];
     }
     t.Decompress = t.Decompressible && options.withExtensions && options.gzipReady;
     if (t.Decompress) t.TargetName += ".gz";
 
-    // Every listed row has a position in the table; a stray one copies nothing.
-    if (position >= 1 && static_cast<size_t>(position) < EntryTable.size()) {
-        t.DataOffset = EntryTable[position].DataOffset;
-        t.DataSize = EntryTable[position].DataSize;
-    }
+    t.DataOffset = dataOffset;
+    t.DataSize = dataSize;
     if (t.EntryType == "game_maps" || t.EntryType == "bitmap_raw") {
         // Held at the ends of the 32-bit range: a hostile offset must not wrap around.
         t.DataOffset = Clamped(int64_t{t.DataOffset} + kTypeHeaderSize);
@@ -66,5 +64,24 @@ ExtractTarget NameTarget(const std::string& rowText, int32_t position,
     }
 
     t.Safe = IsInsideFolder(destinationFolder, t.TargetFolder, t.TargetName);
+    return t;
+}
+
+ExistenceNames ExistenceNamesOf(const ExtractTarget& target) {
+    const std::string path = target.TargetPath();
+    return {path, DropLast(path, 3)};
+}
+
+ExtractTarget NameTarget(const std::string& rowText, int32_t position,
+                         const std::string& destinationFolder, const NamingOptions& options) {
+    const std::string entryName = DropFirst(rowText, kRowNameStart);
+    // Every listed row has a position in the table; a stray one copies nothing.
+    EntryPosition range;
+    if (position >= 1 && static_cast<size_t>(position) < EntryTable.size())
+        range = EntryTable[position];
+    const ExtractTarget t =
+        NameEntry(entryName, range.DataOffset, range.DataSize, destinationFolder, options);
+    SplitPieces(entryName, '.', '.');
+    if (options.withExtensions) PieceTable[PieceCount] = t.TargetExtension;
     return t;
 }

@@ -1,5 +1,6 @@
-// Where one selected row of the entry list goes: the target folder and file
-// name from the entry's dotted name and the options, and the bytes to copy.
+// Where one entry goes: the target folder and file name from the entry's
+// dotted name and the options, and the bytes to copy. NameEntry is the rule
+// itself, a function of values; NameTarget is the window's way in, from a row.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@ struct NamingOptions {
 };
 
 struct ExtractTarget {
-    std::string EntryName;        // the row text from character 29 on
+    std::string EntryName;        // the dotted name (a row's text from character 29 on)
     std::string EntryType;        // the first piece, lower-folded
     std::string TargetExtension;  // the first piece as written, or from the extension table
     bool Decompressible = false;  // neither "bink" nor "game_maps"
@@ -37,11 +38,25 @@ struct ExtractTarget {
 // The characters of a row text before the entry name: size and offset columns.
 constexpr int32_t kRowNameStart = 28;
 
-// Names the target of the row at list position (from 1) with the given text.
-// Leaves the entry name's pieces in the PieceTable, the last one replaced by
-// the extension when withExtensions is set, for other code that reads them.
-// The data range comes from the EntryTable; "game_maps" and "bitmap_raw"
-// entries begin with 16 bytes that are not copied. destinationFolder is a
-// folder path (it ends in a separator).
+// Names the target of the entry with this dotted name and data range below
+// destinationFolder, a folder path (it ends in a separator). "game_maps" and
+// "bitmap_raw" entries begin with 16 bytes that are not copied, whatever the
+// options.
+ExtractTarget NameEntry(const std::string& entryName, int32_t dataOffset, int32_t dataSize,
+                        const std::string& destinationFolder, const NamingOptions& options);
+
+// The existence rule: the target exists when a file of the first name exists,
+// or one of the second, the first less its last three characters (for a ".gz"
+// target, the file an earlier decompression left).
+struct ExistenceNames {
+    std::string target;
+    std::string shortened;
+};
+ExistenceNames ExistenceNamesOf(const ExtractTarget& target);
+
+// Names the target of the row at list position (from 1) with the given text,
+// its data range taken from the EntryTable. Leaves the entry name's pieces in
+// the PieceTable, the last one replaced by the extension when withExtensions
+// is set, for other code that reads them.
 ExtractTarget NameTarget(const std::string& rowText, int32_t position,
                          const std::string& destinationFolder, const NamingOptions& options);

@@ -123,6 +123,13 @@ TEST(TargetNaming, EmptyPiecesAndNamesWithoutDots) {
         // Empty pieces count: the folder a\ and the file .b.
         {"a..b", {true, false, false}, "a\\", ".b", true},
         {"a..b", {false, false, false}, "", "a..b", true},
+        // Empty folder pieces collapse on Windows; a name that ends in "." does not land.
+        {"a..b.h4d", {true, true, true}, "a\\\\", "b.a.gz", true},
+        {"a...b.h4d", {true, false, false}, "a\\\\\\", "b.h4d", true},
+        {".x.y.h4d", {true, true, true}, "\\x\\", "y..gz", true},
+        {".x.y.h4d", {true, true, false}, "\\x\\", "y.", false},
+        {".x.y.h4d", {false, true, false}, "", ".x.y.", false},
+        {".x.y.h4d", {false, false, false}, "", ".x.y.h4d", true},
         // No "." in the folder layout: no name at all, or just the suffix.
         {"sound", {true, true, true}, "", ".gz", true},
         {"sound", {true, true, false}, "", "", false},
@@ -205,11 +212,11 @@ TEST(TargetNaming, HostileNamesAreNotSafe) {
         {"../../evil", false, false},    // "/" separates as well
         {"..", false, false},
         {"..", true, false},                   // folder \ and name "."
-        {"...b", true, false},                 // empty folder components
+        {"...b", true, true},                  // empty folders collapse: D\out\.b
         {"C:.windows.evil.dll", true, false},  // a drive inside the path
         {"C:\\windows\\evil", false, false},
-        {"\\windows.evil.dll", true, false},  // a root below the destination
-        {"/etc.evil.dll", false, false},
+        {"\\windows.evil.dll", true, true},  // collapses into D:\out\windows\evil.dll
+        {"/etc.evil.dll", false, true},
         {"a.b:stream", false, false},  // an alternate data stream
         {"x.con.y.z", true, false},    // a device as a folder
         {"a.NUL.txt", true, false},    // a device with an extension
@@ -237,9 +244,14 @@ TEST(PathSafety, ComponentsBelowTheDestination) {
         {"a\\", ".b", true},
         {"", "", false},
         {"a\\", "", false},
-        {"a\\\\", "b", false},
-        {"a/", "b", true},  // "/" separates as "\\" does
-        {"", "/b", false},
+        // Windows collapses doubled separators below the destination.
+        {"a\\\\", "b", true},
+        {"\\", "x\\", false},  // the file name is still empty
+        {"a/", "b", true},     // "/" separates as "\\" does
+        {"", "/b", true},
+        {"\\\\", "a\\\\b.gz", true},
+        {"\\.\\", "b", false},
+        {"a\\\\..\\", "b", false},
         {"", "a/../../b", false},
         {"", ".", false},
         {"", "C:x", false},
@@ -260,6 +272,25 @@ TEST(PathSafety, ComponentsBelowTheDestination) {
     for (const auto& c : cases)
         EXPECT_EQ(IsInsideFolder(kDest, kDest + c.folder, c.name), c.inside)
             << "[" << c.folder << "][" << c.name << "]";
+}
+
+TEST(PathSafety, LeadingEmptyComponentNeedsADestinationThatEndsInAFolder) {
+    // "\\" + "x" would be the network root \\x, "" + "\\x" and "D:" + "\\x" a drive's root.
+    const struct {
+        const char* destination;
+        bool inside;
+    } cases[] = {
+        {"D:\\out\\", true}, {"D:\\", true},  {"\\\\server\\share\\", true},
+        {"/tmp/out/", true}, {"\\", false},   {"", false},
+        {"D:", false},       {"\\\\", false},
+    };
+    for (const auto& c : cases) {
+        const std::string destination = c.destination;
+        EXPECT_EQ(IsInsideFolder(destination, destination + "\\x\\", "b.gz"), c.inside)
+            << "[" << destination << "]";
+        // Without the leading separator every one of them holds the file.
+        EXPECT_TRUE(IsInsideFolder(destination, destination + "x\\", "b.gz")) << destination;
+    }
 }
 
 TEST(PathSafety, TargetFolderMustLieBelowTheDestination) {

@@ -98,15 +98,25 @@ TEST(WithTrailingBackslash, EndsInExactlyOne) {
     EXPECT_EQ(WithTrailingBackslash("\\"), "\\");
 }
 
-TEST(ProgramFolderOf, KeepsPrefixAndFoldersUpperFolded) {
-    EXPECT_EQ(ProgramFolderOf("C:\\Games\\Tools\\tool.exe"), "C:\\GAMES\\TOOLS\\");
-    EXPECT_EQ(ProgramFolderOf("C:\\tool.exe"), "C:\\");
-    EXPECT_EQ(ProgramFolderOf("c:/games/x.exe"), "C:/GAMES\\");
-    EXPECT_EQ(ProgramFolderOf("Z:\\work\\h\xfc\\bin\\h4rx.exe"), "Z:\\WORK\\H\xdc\\BIN\\");
-    // Folder names keep only their first 48 characters.
+TEST(ProgramFolderOf, IsTheFolderExactlyAsGiven) {
     const std::string longFolder(60, 'd');
-    EXPECT_EQ(ProgramFolderOf("C:\\" + longFolder + "\\a.exe"),
-              "C:\\" + std::string(48, 'D') + "\\");
+    const struct {
+        std::string path, folder;
+    } cases[] = {
+        {"C:\\Games\\Tools\\tool.exe", "C:\\Games\\Tools\\"},
+        {"C:\\tool.exe", "C:\\"},
+        {"c:/games/x.exe", "c:/games/"},
+        // Bytes that the upper-case table maps to other letters stay as they are:
+        // an en dash and a pound sign in code page 1252, Cyrillic in 1251.
+        {"C:\\Tools \x96 h4rx\\h4rx.exe", "C:\\Tools \x96 h4rx\\"},
+        {"C:\\\xa3\\h4rx.exe", "C:\\\xa3\\"},
+        {"C:\\\xcf\xf0\xee\xe3\xf0\xe0\xec\xec\xfb\\h4rx.exe",
+         "C:\\\xcf\xf0\xee\xe3\xf0\xe0\xec\xec\xfb\\"},
+        {"C:\\" + longFolder + "\\a.exe", "C:\\" + longFolder + "\\"},
+        {"\\\\server\\share\\h4rx\\h4rx.exe", "\\\\server\\share\\h4rx\\"},
+        {"h4rx.exe", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ProgramFolderOf(c.path), c.folder) << c.path;
 }
 
 TEST(CaseFold, LongTextsAreFoldedInFull) {

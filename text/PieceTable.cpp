@@ -1,7 +1,5 @@
 #include "text/PieceTable.h"
 
-#include <algorithm>
-
 std::vector<std::string> PieceTable(kPieceSlots + 1);
 int32_t PieceCount = 0;
 
@@ -10,32 +8,36 @@ int32_t ShortPieceCount = 0;
 
 namespace {
 
-// Fills table[1..] with the pieces, growing it when needed, and returns their count.
-int32_t Split(const std::string& text, char separator1, char separator2, size_t pieceLimit,
+// Stores the pieces in table[1..], growing it when needed, each cut to
+// pieceLimit characters, and returns their count.
+int32_t Store(const std::vector<std::string>& pieces, size_t pieceLimit,
               std::vector<std::string>& table) {
-    int32_t count = 1;
-    auto store = [&](size_t begin, size_t end) {
-        if (static_cast<size_t>(count) >= table.size()) table.resize(table.size() * 2);
-        table[count].assign(text, begin, std::min(end - begin, pieceLimit));
-    };
-    size_t begin = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == separator1 || text[i] == separator2) {
-            store(begin, i);
-            begin = i + 1;
-            ++count;
-        }
-    }
-    store(begin, text.size());
-    return count;
+    const size_t count = pieces.size();
+    while (count >= table.size()) table.resize(table.size() * 2);
+    for (size_t k = 0; k < count; ++k) table[k + 1].assign(pieces[k], 0, pieceLimit);
+    return static_cast<int32_t>(count);
 }
 
 }  // namespace
 
+std::vector<std::string> SplitText(const std::string& text, char separator1, char separator2) {
+    std::vector<std::string> pieces;
+    size_t begin = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == separator1 || text[i] == separator2) {
+            pieces.emplace_back(text, begin, i - begin);
+            begin = i + 1;
+        }
+    }
+    pieces.emplace_back(text, begin);
+    return pieces;
+}
+
 void SplitPieces(const std::string& text, char separator1, char separator2) {
-    PieceCount = Split(text, separator1, separator2, std::string::npos, PieceTable);
+    PieceCount = Store(SplitText(text, separator1, separator2), std::string::npos, PieceTable);
 }
 
 void SplitShortPieces(const std::string& text, char separator1, char separator2) {
-    ShortPieceCount = Split(text, separator1, separator2, kShortPieceLength, ShortPieceTable);
+    ShortPieceCount =
+        Store(SplitText(text, separator1, separator2), kShortPieceLength, ShortPieceTable);
 }

@@ -19,7 +19,10 @@ extern int32_t PieceCount;
 extern std::vector<std::string> ShortPieceTable;
 extern int32_t ShortPieceCount;
 
-// Splits text at every occurrence of either separator; k separators give
-// k + 1 pieces, empty ones included.
+// The pieces of text as values: split at every occurrence of either
+// separator; k separators give k + 1 pieces, empty ones included.
+std::vector<std::string> SplitText(const std::string& text, char separator1, char separator2);
+
+// The same split into the tables, for the window's callers that read them there.
 void SplitPieces(const std::string& text, char separator1, char separator2);
 void SplitShortPieces(const std::string& text, char separator1, char separator2);

@@ -1,8 +1,5 @@
 #include "text/TextHelpers.h"
 
-#include "text/CaseFold.h"
-#include "text/PieceTable.h"
-
 std::string FormatPlain(int32_t value) {
     return std::to_string(value);
 }
@@ -70,8 +67,9 @@ std::string WithTrailingBackslash(const std::string& path) {
 }
 
 std::string ProgramFolderOf(const std::string& programPath) {
-    std::string folder = TakeFirst(programPath, 3);
-    SplitShortPieces(programPath, '/', '\\');
-    for (int32_t i = 2; i < ShortPieceCount; ++i) folder += ShortPieceTable[i] + "\\";
-    return UpperFold(folder);
+    // Exactly as the system reports it: folding the letters or cutting long
+    // names would name a folder that does not exist (an en dash, Cyrillic in
+    // code page 1251, a name of more than 48 characters, a UNC path).
+    const size_t cut = programPath.find_last_of("\\/");
+    return cut == std::string::npos ? std::string() : programPath.substr(0, cut + 1);
 }

@@ -34,5 +34,6 @@ std::string FolderPartOf(const std::string& path);
 
 // The path without its trailing backslashes, followed by exactly one.
 std::string WithTrailingBackslash(const std::string& path);
-// The folder of a program's full path, upper-folded, ending in "\".
+// The folder of a program's full path as given, up to and including its last
+// "\" or "/"; empty when it has neither.
 std::string ProgramFolderOf(const std::string& programPath);

@@ -12,6 +12,6 @@ cp "$top"/tests/fuzz-regressions/* "$out/corpus/" 2>/dev/null || true
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I"$top" \
     "$top/tools/fuzz/index_fuzz.cpp" "$top"/text/*.cpp \
     "$top/archive/FileSlots.cpp" "$top/archive/IoError.cpp" "$top/archive/EntryTable.cpp" \
-    "$top/archive/IndexReader.cpp" "$top/archive/OsFilePosix.cpp" -o "$out/index_fuzz"
+    "$top/archive/IndexWalk.cpp" "$top/archive/IndexReader.cpp" "$top/archive/OsFilePosix.cpp" -o "$out/index_fuzz"
 cd "$out"
 ./index_fuzz -max_total_time="${1:-600}" -max_len=4096 -artifact_prefix="$out/" corpus

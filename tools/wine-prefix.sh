@@ -7,7 +7,16 @@ export WINEPREFIX="${WINEPREFIX:-$top/build/wineprefix}"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINELOADER=/usr/lib/wine/wine64
-[ -f "$WINEPREFIX/.h4rx-ready" ] && exit 0
+# A network share for tests of programs and files on a UNC path: \\h4rxtest\c
+# is the prefix's drive C:. Made also in prefixes that are ready already.
+share() {
+    mkdir -p "$WINEPREFIX/dosdevices/unc/h4rxtest"
+    ln -sfn ../../../drive_c "$WINEPREFIX/dosdevices/unc/h4rxtest/c"
+}
+if [ -f "$WINEPREFIX/.h4rx-ready" ]; then
+    share
+    exit 0
+fi
 
 echo "Creating the Wine prefix $WINEPREFIX (once; about half a minute)..."
 mkdir -p "$WINEPREFIX"
@@ -24,4 +33,5 @@ reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
 # not found outside the prefix here, so the prefix gets its own; without it
 # every text falls back to a wider font and fixed-size labels cut their text.
 cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+share
 touch "$WINEPREFIX/.h4rx-ready"

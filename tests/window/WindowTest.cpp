@@ -153,8 +153,8 @@ const std::string kAppPaths = "Software\\Microsoft\\Windows\\CurrentVersion\\App
 ScopedAppPathKey::ScopedAppPathKey(const std::string& program, const std::string& value, DWORD type)
     : key_(kAppPaths + program) {
     HKEY key = nullptr;
-    RegCreateKeyExA(HKEY_LOCAL_MACHINE, key_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                    nullptr);
+    RegCreateKeyExA(HKEY_LOCAL_MACHINE, key_.c_str(), 0, nullptr, 0,
+                    KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr, &key, nullptr);
     if (type == REG_NONE) {
         // The key alone, without a default value.
     } else if (type == REG_DWORD) {
@@ -169,10 +169,10 @@ ScopedAppPathKey::ScopedAppPathKey(const std::string& program, const std::string
 }
 
 ScopedAppPathKey::~ScopedAppPathKey() {
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, key_.c_str());
+    RegDeleteKeyExA(HKEY_LOCAL_MACHINE, key_.c_str(), KEY_WOW64_32KEY, 0);
 }
 
 void RemoveAppPathKeys() {
     for (const char* program : {"Heroes4.exe", "winzip.exe", "winzip32.exe"})
-        RegDeleteKeyA(HKEY_LOCAL_MACHINE, (kAppPaths + program).c_str());
+        RegDeleteKeyExA(HKEY_LOCAL_MACHINE, (kAppPaths + program).c_str(), KEY_WOW64_32KEY, 0);
 }

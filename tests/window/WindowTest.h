@@ -75,7 +75,8 @@ protected:
     bool createInSetUp_ = true;
 };
 
-// Registry keys under HKLM that a test writes and removes again.
+// Registry keys under HKLM that a test writes and removes again, in the
+// 32-bit view where the program reads them.
 class ScopedAppPathKey {
 public:
     // Writes the default value of App Paths\<program> (REG_SZ, or the given type).

@@ -1,10 +1,11 @@
 // The extraction run through the live window: names and folders, the
 // extension and existence rules, the decompressors and their command lines,
 // the warnings, Stop!, and the run's failures.
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-
 #include <map>
+#include <thread>
 
 #include "ArchiveWriter.h"
 #include "DemoArchive.h"
@@ -353,7 +354,13 @@ TEST_F(ExtractionTest, ClosingTheWindowDuringAWaitEndsTheRunAfterThatRow) {
     user.join();
     EXPECT_TRUE(Application.Terminated());
     EXPECT_EQ(StubLog(winzip).size(), 1u);
+    // WinZip had begun its output but not ended: the compressed file stays.
+    EXPECT_TRUE(fs::exists(Out("sound/a.mp3.gz")));
+    EXPECT_FALSE(fs::exists(Out("sound/b.mp3.gz")));
     Application.ClearTerminated();
+    // The stand-in finishes on its own, with both copies whole.
+    EXPECT_TRUE(PumpUntil([&] { return Read(Out("sound/a.mp3")) == kTheme; }));
+    EXPECT_EQ(Read(Out("sound/a.mp3.gz")), GzipMember(kTheme));
 }
 
 TEST_F(ExtractionTest, HostileNamesWriteNothingOutsideTheFolder) {
@@ -366,17 +373,33 @@ TEST_F(ExtractionTest, HostileNamesWriteNothingOutsideTheFolder) {
     OpenArchive(a);
     const fs::path outside = fs::path(out.Path()).parent_path().parent_path();
     const auto before = std::distance(fs::directory_iterator(outside), fs::directory_iterator());
-    for (bool flat : {false, true}) {
+    // Drives, streams, devices, and in the flat layout ".." and names ending
+    // in "." are refused; empty components (from "\\", "/" or "..") collapse
+    // into folders below the output folder.
+    for (const bool flat : {false, true}) {
         SCOPED_TRACE(flat ? "flat" : "folders");
         if (flat) Click(form->CheckBox1);
         SelectAll();
-        EXPECT_TRUE(Extract().empty());
+        const auto messages = Extract();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(
+            messages[0].substr(0, messages[0].find('\r')),
+            flat ? "6 selected entries were not written!" : "4 selected entries were not written!");
         EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), before);
     }
     EXPECT_TRUE(fs::exists(Out("bink/ok.bik")));
     EXPECT_TRUE(fs::exists(Out("bink.ok.bik")));
-    // Nothing that was not written is handed to the decompressor.
-    EXPECT_TRUE(StubLog(stub).empty());
+    EXPECT_TRUE(fs::exists(Out("sound/abs.mp3.gz")));
+    EXPECT_TRUE(fs::exists(Out("bink/etc.bik")));
+    // Only what was written, below the output folder, is handed to the decompressor.
+    const std::vector<std::string> log = StubLog(stub);
+    EXPECT_EQ(log.size(), 2u);
+    for (const std::string& line : log) {
+        const size_t open = line.find(" -dfq \"") + 7;
+        const std::string path = line.substr(open, line.size() - open - 1);
+        EXPECT_EQ(path.rfind(out.Path(), 0), 0u) << line;
+        EXPECT_TRUE(fs::is_regular_file(path)) << line;
+    }
 }
 
 TEST_F(ExtractionTest, ArchiveEndingInsideAnEntryRemovesThePartAndEndsTheRun) {
@@ -467,4 +490,232 @@ TEST_F(ExtractionTest, WholeDemoArchiveWithTheDefaults) {
     }
     EXPECT_EQ(compared, 300u);
     EXPECT_EQ(OutFiles().size(), compared);  // nothing else: every .gz was replaced
+}
+
+namespace {
+
+constexpr char kManyEntries[] =
+    "You have selected more than 500 entry.\rExtraction may takes extremely long time.\rYou can "
+    "stop extraction anytime by pressing\rthe STOP button!...";
+constexpr char kAborted[] = "Aborted by user!";
+
+// Only the row at index selected is selected.
+void SelectOnly(TListBox& list, int selected) {
+    for (int i = 0; i < list.Count(); ++i) list.SetSelected(i, i == selected);
+}
+
+void Empty(const std::string& folder) {
+    for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
+}
+
+// Files below the folder now, while a run writes there.
+size_t CountFiles(const std::string& folder) {
+    std::error_code ec;
+    size_t count = 0;
+    for (fs::recursive_directory_iterator walk(folder, ec), end; !ec && walk != end;
+         walk.increment(ec))
+        if (walk->is_regular_file(ec)) ++count;
+    return count;
+}
+
+}  // namespace
+
+TEST_F(ExtractionTest, EmptyPiecesLandWhereWindowsCollapsesThem) {
+    const std::string contentA = SampleContent(500), contentX = SampleContent(600),
+                      contentB = SampleContent(700);
+    OpenEntries({Compressed("a..b.h4d", contentA), Compressed(".x.y.h4d", contentX),
+                 Compressed("a...b.h4d", contentB)});
+    enum Bytes { kContent, kStored, kNone };
+    const struct {
+        int row;
+        bool folders, extensions, gzip;
+        const char* file;  // below the output folder; "" when nothing lands
+        Bytes bytes;
+    } cases[] = {
+        // Folder layout: the empty pieces give "\\" in the folder, which collapses.
+        {0, true, true, true, "a/b.a", kContent},
+        {0, true, true, false, "a/b.a", kStored},
+        {0, true, false, true, "a/b.h4d", kStored},
+        // y..gz, unpacked to "y.", which Windows stores as y; without the
+        // unpacking the name "y." would alias y, and is refused.
+        {1, true, true, true, "x/y", kContent},
+        {1, true, true, false, "", kNone},
+        {1, true, false, true, "x/y.h4d", kStored},
+        {2, true, true, true, "a/b.a", kContent},
+        {2, true, true, false, "a/b.a", kStored},
+        {2, true, false, true, "a/b.h4d", kStored},
+        // Flat layout: the empty pieces stay inside the name.
+        {0, false, true, true, "a..b.a", kContent},
+        {0, false, true, false, "a..b.a", kStored},
+        {0, false, false, true, "a..b.h4d", kStored},
+        {1, false, true, true, ".x.y", kContent},
+        {1, false, true, false, "", kNone},
+        {1, false, false, true, ".x.y.h4d", kStored},
+        {2, false, true, true, "a...b.a", kContent},
+        {2, false, true, false, "a...b.a", kStored},
+        {2, false, false, true, "a...b.h4d", kStored},
+    };
+    const std::string contents[] = {contentA, contentX, contentB};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(form->ListBox1->Item(c.row).substr(28) + (c.folders ? " folders" : " flat") +
+                     (c.extensions ? " extensions" : "") + (c.gzip ? " gzip" : ""));
+        if (form->CheckBox1->Checked() != c.folders) Click(form->CheckBox1);
+        if (form->CheckBox2->Checked() != c.extensions) Click(form->CheckBox2);
+        if (form->CheckBox4->Checked() != c.gzip) Click(form->CheckBox4);
+        SelectOnly(*form->ListBox1, c.row);
+        Empty(out.Path());
+        const std::vector<std::string> messages = Extract();
+        if (c.bytes == kNone) {
+            EXPECT_TRUE(OutFiles().empty());
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].substr(0, messages[0].find('\r')),
+                      "1 selected entry was not written!");
+            continue;
+        }
+        EXPECT_TRUE(messages.empty());
+        ASSERT_EQ(OutFiles(), std::vector<std::string>{c.file});
+        const std::string& content = contents[c.row];
+        EXPECT_EQ(Read(Out(c.file)), c.bytes == kContent ? content : GzipMember(content));
+    }
+}
+
+TEST_F(ExtractionTest, EntriesThatCouldNotBeWrittenAreReportedAfterTheLastRow) {
+    fixture::Archive a;
+    a.AddEntry("bink.CON.h4d", "a device, not a file");
+    a.AddEntry("bink.kept.h4d", "new");
+    a.AddEntry("bink.fine.h4d", "fine");
+    OpenArchive(a);
+    // Where the second entry goes, a file that another program holds open
+    // without sharing, and overwriting on. (A read-only file would do on
+    // Windows; Wine running as root, as the tests may, writes it all the same.)
+    fs::create_directories(Out("bink"));
+    const std::string kept = Out("bink/kept.bik").string();
+    fixture::WriteFileBytes(kept, "old");
+    const HANDLE holder = CreateFileA(kept.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    Click(form->CheckBox3);
+    SelectAll();
+    int progressSeen = -1;
+    bool gaugeShown = false;
+    DialogWatcher watcher([&](HWND) {
+        progressSeen = form->Gauge1->Progress();
+        gaugeShown = form->Gauge1->Visible();
+        return false;  // then OK as for every message
+    });
+    RunExtract();
+    const std::string folder = out.Path() + "bink\\";
+    EXPECT_EQ(watcher.Texts(),
+              std::vector<std::string>{"2 selected entries were not written!\r" + folder +
+                                       "CON.bik\r" + folder + "kept.bik"});
+    EXPECT_EQ(progressSeen, 1000);
+    EXPECT_TRUE(gaugeShown);
+    CloseHandle(holder);
+    EXPECT_EQ(Read(Out("bink/fine.bik")), "fine");
+    EXPECT_EQ(Read(Out("bink/kept.bik")), "old");
+    ExpectIdle();
+
+    // Skipped because they exist, without overwriting: intended, and not reported.
+    Click(form->CheckBox3);
+    form->ListBox1->SetSelected(0, false);
+    EXPECT_TRUE(Extract().empty());
+}
+
+TEST_F(ExtractionTest, TheReportNamesTheFirstFiveTargets) {
+    fixture::Archive a;
+    const char* const devices[] = {"nul", "aux", "prn", "com1", "lpt1", "com2", "lpt2"};
+    for (const char* device : devices) a.AddEntry(std::string("bink.") + device + ".h4d", "x");
+    OpenArchive(a);
+    SelectAll();
+    std::string expected = "7 selected entries were not written!";
+    for (int i = 0; i < 5; ++i) expected += "\r" + out.Path() + "bink\\" + devices[i] + ".bik";
+    EXPECT_EQ(Extract(), std::vector<std::string>{expected + "\r..."});
+}
+
+TEST_F(ExtractionTest, StopAndRepaintsWorkInARunWithoutDecompression) {
+    fixture::Archive a;
+    const std::string payload = SampleContent(20000);
+    for (int i = 0; i < 600; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "bink.clip%03d.h4d", i);
+        a.AddEntry(name, payload);
+    }
+    OpenArchive(a);
+    SelectAll();
+    bool answered = false, runningAfter = false;
+    std::thread user([&] {
+        // Under way: past the warning, some files written.
+        for (int i = 0; i < 1000 && CountFiles(out.Path()) < 5; ++i) Sleep(5);
+        DWORD_PTR result = 0;
+        answered = SendMessageTimeoutA(form->Handle(), WM_NULL, 0, 0, SMTO_NORMAL, 500, &result);
+        runningAfter = IsWindowVisible(form->Button4->Handle()) != FALSE;
+        PostMessageA(form->Button4->Handle(), BM_CLICK, 0, 0);
+    });
+    const auto messages = Extract();
+    user.join();
+    EXPECT_TRUE(answered) << "the window did not answer within 500 ms during the run";
+    EXPECT_TRUE(runningAfter);
+    EXPECT_EQ(messages, (std::vector<std::string>{kManyEntries, kAborted}));
+    // The rows up to the one under way at the click are written, in list order.
+    const std::vector<std::string> files = OutFiles();
+    ASSERT_LT(files.size(), 600u);
+    for (size_t i = 0; i < files.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "bink/clip%03zu.bik", i);
+        EXPECT_EQ(files[i], name);
+    }
+    EXPECT_EQ(form->Gauge1->Progress(), static_cast<int>(files.size() * 1000 / 600));
+    ExpectIdle();
+    EXPECT_FALSE(StopRequested);
+
+    // A second run starts afresh and goes through.
+    EXPECT_EQ(Extract(), std::vector<std::string>{kManyEntries});
+    EXPECT_EQ(OutFiles().size(), 600u);
+}
+
+TEST_F(ExtractionTest, StopWorksInAGzipOnlyRun) {
+    // The first row cannot be written: the run reports it after "Aborted by user!".
+    std::vector<Entry> entries{Raw("bink.nul.h4d", "x")};
+    for (int i = 0; i < 30; ++i)
+        entries.push_back(
+            Compressed("sound.s" + std::to_string(10 + i) + ".h4d", SampleContent(300 + i)));
+    OpenEntries(entries);
+    SelectAll();
+    std::thread user([&] {
+        for (int i = 0; i < 2000 && !fs::exists(Out("sound/s10.mp3")); ++i) Sleep(5);
+        PostMessageA(form->Button4->Handle(), BM_CLICK, 0, 0);
+    });
+    const auto messages = Extract();
+    user.join();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], kAborted);
+    EXPECT_EQ(messages[1], "1 selected entry was not written!\r" + out.Path() + "bink\\nul.bik");
+    // Every row reached was written and unpacked; the rest were not.
+    const std::vector<std::string> files = OutFiles();
+    ASSERT_GE(files.size(), 1u);
+    ASSERT_LT(files.size(), 30u);
+    for (size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(files[i], "sound/s" + std::to_string(10 + i) + ".mp3");
+        EXPECT_EQ(Read(Out(files[i])), entries[i + 1].content);
+    }
+    ExpectIdle();
+
+    // A second run goes through; the rows written before are skipped as existing.
+    form->ListBox1->SetSelected(0, false);
+    EXPECT_TRUE(Extract().empty());
+    EXPECT_EQ(OutFiles().size(), 30u);
+}
+
+TEST_F(ExtractionTest, GzipIsFoundAndStartedInAProgramFolderOnAUncPath) {
+    // The test prefix shares its drive C: as \\h4rxtest\c. (Wine reports a
+    // program started from a UNC path as "UNC\server\...", not "\\server\...",
+    // so the program's own path cannot be taken from a UNC start here.)
+    const std::string local = program.Path();
+    ASSERT_EQ(local.rfind("C:\\", 0), 0u) << local;
+    ProgramFolder = "\\\\h4rxtest\\c\\" + local.substr(3);
+    OpenEntries({Compressed("sound.music.theme.h4d", kTheme)});
+    SelectAll();
+    EXPECT_TRUE(Extract().empty());
+    EXPECT_EQ(OutFiles(), std::vector<std::string>{"sound/music/theme.mp3"});
+    EXPECT_EQ(Read(Out("sound/music/theme.mp3")), kTheme);
 }

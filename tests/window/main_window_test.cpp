@@ -5,7 +5,11 @@
 #include <commctrl.h>
 
 #include <map>
+#include <stdexcept>
+
+#include "app/ProgramEntry.h"
 #include "text/TextHelpers.h"
+#include "toolkit/Registry.h"
 
 namespace {
 
@@ -275,6 +279,17 @@ TEST_F(MainWindowTest, AboutShowsTwelveLinesUnderTheApplicationTitle) {
     EXPECT_NE(text.find("\rUse it at your own risk! :-)\r\rE-mail: "), std::string::npos);
 }
 
+TEST_F(MainWindowTest, ProgramEntryShowsWhatEscapesInTheErrorBoxAndEndsWithOne) {
+    DialogWatcher watcher;
+    EXPECT_EQ(RunProgram([] { throw std::runtime_error("Cannot create a window of class X"); }), 1);
+    const auto seen = watcher.Seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].errorIcon);
+    EXPECT_EQ(seen[0].text, "Cannot create a window of class X.");
+    EXPECT_EQ(RunProgram([] {}), 0);
+    EXPECT_EQ(watcher.Seen().size(), 1u);
+}
+
 TEST(ApplicationTitle, ComesFromTheProgramFileName) {
     EXPECT_EQ(TitleFromProgramPath("C:\\Tools\\h4rx.exe"), "h4rx");
     EXPECT_EQ(TitleFromProgramPath("C:\\Tools\\H4RX.EXE"), "H4rx");
@@ -346,8 +361,11 @@ TEST_F(StartUpTest, GameFolderAndWinZipPathFromTheRegistry) {
         {"D:Heroes4.exe", REG_SZ, nullptr, nullptr, "D:\\", "D:\\Data\\", ""},
         {"\"C:\\Games\\H4\\Heroes4.exe\"", REG_SZ, nullptr, nullptr, "\"C:\\Games\\H4\\",
          "\"C:\\Games\\H4\\Data\\", ""},
-        {"%ProgramFiles%\\H4\\Heroes4.exe", REG_EXPAND_SZ, nullptr, nullptr, "%ProgramFiles%\\H4\\",
-         "%ProgramFiles%\\H4\\Data\\", ""},
+        // Environment-variable references are expanded only in REG_EXPAND_SZ values.
+        {"%H4RX_GAMES%\\H4\\Heroes4.exe", REG_EXPAND_SZ, nullptr, nullptr, "C:\\My Games\\H4\\",
+         "C:\\My Games\\H4\\Data\\", ""},
+        {"%H4RX_GAMES%\\H4\\Heroes4.exe", REG_SZ, nullptr, nullptr, "%H4RX_GAMES%\\H4\\",
+         "%H4RX_GAMES%\\H4\\Data\\", ""},
         {"", REG_SZ, nullptr, nullptr, "", "", ""},
         {"", REG_NONE, nullptr, nullptr, "", "", ""},
         {nullptr, REG_SZ, "C:\\WZ\\winzip.exe", nullptr, "", "", "C:\\WZ\\winzip.exe"},
@@ -355,6 +373,7 @@ TEST_F(StartUpTest, GameFolderAndWinZipPathFromTheRegistry) {
          "C:\\WZ\\winzip32.exe"},
         {nullptr, REG_SZ, "C:\\WZ\\winzip.exe", "", "", "", "C:\\WZ\\winzip.exe"},
     };
+    SetEnvironmentVariableA("H4RX_GAMES", "C:\\My Games");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.game ? c.game : "(no game key)");
         RemoveAppPathKeys();
@@ -375,13 +394,40 @@ TEST_F(StartUpTest, GameFolderAndWinZipPathFromTheRegistry) {
     }
 }
 
-TEST_F(StartUpTest, ProgramFolderIsTheUpperCasedFolderOfTheProgram) {
+TEST(RegistryReader, ReadsThe32BitViewInEveryBuild) {
+    // Wine shares App Paths between the two views, so a key of its own shows the view.
+    const char kKey[] = "Software\\h4rx-view-test";
+    for (const REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+        HKEY key = nullptr;
+        RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr,
+                        &key, nullptr);
+        const std::string value = view == KEY_WOW64_32KEY ? "32-bit view" : "64-bit view";
+        RegSetValueExA(key, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>(value.size() + 1));
+        RegCloseKey(key);
+    }
+    TRegistry registry;
+    registry.RootKey = HKEY_LOCAL_MACHINE;
+    ASSERT_TRUE(registry.OpenKeyReadOnly(std::string("\\") + kKey));
+    EXPECT_EQ(registry.ReadString(""), "32-bit view");
+    registry.CloseKey();
+    for (const REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY})
+        RegDeleteKeyExA(HKEY_LOCAL_MACHINE, kKey, view, 0);
+}
+
+TEST_F(StartUpTest, ExpandableWinZipPathIsExpanded) {
+    SetEnvironmentVariableA("H4RX_TOOLS", "C:\\Tools");
+    ScopedAppPathKey winzip("winzip32.exe", "%H4RX_TOOLS%\\WinZip\\winzip32.exe", REG_EXPAND_SZ);
+    CreateWindow_();
+    EXPECT_EQ(form->Edit1->Text(), "C:\\Tools\\WinZip\\winzip32.exe");
+}
+
+TEST_F(StartUpTest, ProgramFolderIsTheFolderOfTheProgramAsTheSystemReportsIt) {
     CreateWindow_();
     char path[MAX_PATH];
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string folder = path;
     folder = folder.substr(0, folder.find_last_of('\\') + 1);
-    CharUpperA(folder.data());
     EXPECT_EQ(ProgramFolder, folder);
 }
 

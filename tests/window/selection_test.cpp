@@ -185,3 +185,48 @@ TEST_F(SelectionTest, EmptyListCountsZero) {
         EXPECT_EQ(Count(), "0");
     }
 }
+
+namespace {
+
+// The list's own window procedure, under one that notes each WM_SETREDRAW and
+// makes the text length of row kFailingRow unreadable once failNextRow is
+// set: reading that row then throws. The row is far below the visible ones,
+// so that only a walk over the rows reads it.
+constexpr WPARAM kFailingRow = 1000;
+WNDPROC listProc = nullptr;
+bool failNextRow = false;
+int lastRedraw = -1;  // the last WM_SETREDRAW's flag, -1 before any
+
+LRESULT CALLBACK FailingRowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_SETREDRAW) lastRedraw = wParam != 0;
+    if (failNextRow && msg == LB_GETTEXTLEN && wParam == kFailingRow) {
+        failNextRow = false;
+        return -2;  // a length no text can have
+    }
+    return CallWindowProcA(listProc, wnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+TEST_F(SelectionTest, ACommandThatFailsPartWayTurnsRedrawBackOn) {
+    OpenManyRows();
+    const HWND list = form->ListBox1->Handle();
+    listProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FailingRowProc)));
+    failNextRow = true;
+    {
+        DialogWatcher watcher;
+        PickType("MP3,sound");
+        Click(form->Button6);  // reads each row's name
+        ASSERT_EQ(watcher.Seen().size(), 1u);
+        EXPECT_TRUE(watcher.Seen()[0].errorIcon);
+    }
+    EXPECT_FALSE(failNextRow);
+    EXPECT_EQ(lastRedraw, 1);
+    // The next command suspends and resumes redrawing as ever.
+    lastRedraw = -1;
+    Click(form->Button8);
+    EXPECT_EQ(lastRedraw, 1);
+    EXPECT_EQ(Count(), "1,234");
+    SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listProc));
+}

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "archive/EntryTable.h"
 #include "extract/RunAndWait.h"
 #include "extract/TargetNaming.h"
+#include "text/TextHelpers.h"
 #include "toolkit/Application.h"
 
 namespace {
@@ -94,6 +96,43 @@ void PlainCopy(const std::string& archive, T_Form1& form, const std::string& des
     CloseHandle(in);
 }
 
+// The cost of each row beyond its copy: a run over many tiny entries, next to
+// the message handling that the run does after each row, alone.
+void BenchPerRow(T_Form1& form, const std::string& folder, const std::string& runOut) {
+    constexpr int kRows = 2000;
+    fixture::Archive a;
+    for (int i = 0; i < kRows; ++i)
+        a.AddEntry("bink.tiny" + std::to_string(i % 20) + ".item" + std::to_string(i) + ".h4d",
+                   "x");
+    const std::string archive = folder + "bench-rows.h4r";
+    fixture::WriteFileBytes(archive, a.Bytes());
+    ArchivePath = archive;
+    form.ReadArchiveIndex(archive);
+    SendMessageA(form.Button8->Handle(), BM_CLICK, 0, 0);  // Select All
+    Application.ProcessMessages();
+
+    std::error_code ec;
+    const double run = MedianSeconds(5, [&] {
+        fs::remove_all(runOut, ec);
+        fs::create_directories(runOut, ec);
+        DestinationFolder = runOut;
+        form.ExtractSelected();
+    });
+    // The same calls in the same window, with the queue as empty as after a row.
+    const double pump = MedianSeconds(5, [&] {
+        for (int i = 0; i < kRows; ++i) Application.ProcessMessages();
+    });
+    char extra[96];
+    std::snprintf(extra, sizeof extra, "(%.1f us a row, 2,000 one-byte entries)",
+                  run / kRows * 1e6);
+    PrintFigure("extraction run of tiny entries, median of 5", run, extra);
+    std::snprintf(extra, sizeof extra, "(%.1f us a row, %.1f%% of a tiny row)", pump / kRows * 1e6,
+                  100.0 * pump / run);
+    PrintFigure("message handling once a row alone, 2,000 times", pump, extra);
+    fs::remove_all(runOut, ec);
+    fs::remove(archive, ec);
+}
+
 }  // namespace
 
 void BenchExtraction(T_Form1& form, const std::string& folder, const std::string& gzipProgram) {
@@ -132,7 +171,13 @@ void BenchExtraction(T_Form1& form, const std::string& folder, const std::string
     fs::remove_all(runOut, ec);
     fs::remove_all(plainOut, ec);
     fs::remove(archive, ec);
+    BenchPerRow(form, folder, runOut);
 
+    PrintFigure("one gzip_win.exe launch and wait, median of 9",
+                LaunchSeconds(folder, gzipProgram));
+}
+
+double LaunchSeconds(const std::string& folder, const std::string& gzipProgram) {
     // One decompressor launch on a tiny file, as the run does it per entry.
     const std::string gz = folder + "bench-launch.mp3.gz";
     const std::string tinyGzip(
@@ -141,6 +186,26 @@ void BenchExtraction(T_Form1& form, const std::string& folder, const std::string
         fixture::WriteFileBytes(gz, tinyGzip);
         RunAndWait(gzipProgram, "-dfq \"" + gz + "\"");
     });
-    PrintFigure("one gzip_win.exe launch and wait, median of 9", launch);
+    std::error_code ec;
     fs::remove(folder + "bench-launch.mp3", ec);
+    return launch;
+}
+
+double WindowRunSeconds(T_Form1& form, const std::string& archive, const std::string& out) {
+    ArchivePath = archive;
+    form.ReadArchiveIndex(archive);
+    SendMessageA(form.Button8->Handle(), BM_CLICK, 0, 0);  // Select All
+    if (form.CheckBox4->Checked()) SendMessageA(form.CheckBox4->Handle(), BM_CLICK, 0, 0);
+    Application.ProcessMessages();
+    std::error_code ec;
+    fs::remove_all(out, ec);
+    fs::create_directories(out, ec);
+    const MessageBoxAnswerer answerer;
+    DestinationFolder = WithTrailingBackslash(out);
+    const auto start = std::chrono::steady_clock::now();
+    form.ExtractSelected();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    fs::remove_all(out, ec);
+    return seconds;
 }

@@ -6,6 +6,7 @@
 #include "ExtractBench.h"
 #include "IndexBench.h"
 #include "app/Unit1.h"
+#include "text/TextHelpers.h"
 #include "toolkit/Application.h"
 
 namespace {
@@ -59,4 +60,14 @@ void BenchWindow(const std::string& folder) {
     }
     std::remove(path.c_str());
     BenchExtraction(*form, folder, H4RX_GZIP_WIN);
+}
+
+int BenchWindowRun(const std::string& archive, const std::string& out) {
+    TComponent owner;
+    T_Form1* form = ShowWindow(owner);
+    const double run = WindowRunSeconds(*form, archive, out);
+    const int entries = form->ListBox1->Count();
+    const double launch = LaunchSeconds(WithTrailingBackslash(out), H4RX_GZIP_WIN);
+    std::printf("window-run-seconds %.3f launch-seconds %.4f entries %d\n", run, launch, entries);
+    return 0;
 }

@@ -12,8 +12,16 @@
 
 int Run();
 
-int main() {
+int main(int argc, char** argv) {
     try {
+#ifdef _WIN32
+        // h4rx_bench window-run ARCHIVE FOLDER: the window's part of the command line's benchmark.
+        if (argc == 4 && std::string(argv[1]) == "window-run")
+            return BenchWindowRun(argv[2], argv[3]);
+#else
+        (void)argc;
+        (void)argv;
+#endif
         return Run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());

@@ -1,11 +1,13 @@
 // make_demo: lays out a demo game folder, <folder>\Data\demo.h4r beside an
 // empty Heroes4.exe, and optionally the entry list's expected rows, one a line.
+// With --odd-names it writes the archive of odd and hostile names instead.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "DemoArchive.h"
+#include "OddNames.h"
 
 namespace {
 
@@ -21,8 +23,12 @@ bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--odd-names")
+        return WriteFile(argv[2], demo::OddNamesArchive()) ? 0 : 1;
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: make_demo <game folder> [expected rows file]\n");
+        std::fprintf(stderr,
+                     "usage: make_demo <game folder> [expected rows file]\n"
+                     "       make_demo --odd-names <archive>\n");
         return 2;
     }
     const std::filesystem::path game = argv[1];

@@ -13,10 +13,11 @@ game="$WINEPREFIX/drive_c/Games/Heroes4 Demo"
 if [ ! -f "$game/Data/demo.h4r" ] || [ ! -f "$game/Heroes4.exe" ]; then
     "$top/tools/wine-run.sh" "$top/build/win64/tools/demo/make_demo.exe" "$game_windows"
 fi
-# Written on every run: the window tests in this prefix remove the key.
+# Written on every run: the window tests in this prefix remove the key. In the
+# 32-bit view, where h4rx reads it, as a 32-bit game registers itself.
 "$top/tools/wine-run.sh" reg add \
     'HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\Heroes4.exe' \
-    /ve /t REG_SZ /d "$game_windows\\Heroes4.exe" /f >/dev/null
+    /ve /t REG_SZ /d "$game_windows\\Heroes4.exe" /reg:32 /f >/dev/null
 
 mkdir -p "$top/build/run"
-cp "$top/build/win64/app/h4rx.exe" "$top/build/win64/tools/gzip_win/gzip_win.exe" "$top/build/run/"
+cp "$top/build/win64/app/h4rx.exe" "$top/build/win64/gzip_win/gzip_win.exe" "$top/build/run/"

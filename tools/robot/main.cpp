@@ -16,63 +16,24 @@
 #include <vector>
 
 #include "ArchiveWriter.h"
+#include "CliTwin.h"
 #include "DemoArchive.h"
 #include "ExpectedFiles.h"
 #include "H4rxWindow.h"
 #include "Robot.h"
+#include "Scenario.h"
 #include "Workspace.h"
 
 namespace {
 
-using Arguments = std::vector<std::string>;
 using workspace::Stage;
-
-// The h4rx.exe named on the command line: started by the robot, or already running.
-struct Launch {
-    std::string program;
-    bool attach = false;
-
-    robot::Program Start() const {
-        return attach ? robot::Program::Attach(program) : robot::Program::Start(program);
-    }
-    // A scenario that extracts starts a copy in its own stage instead.
-    Stage MakeStage(const std::string& root, const std::string& gzipWin) const {
-        if (attach) throw robot::Failure("this scenario starts its own copy of h4rx: no --attach");
-        return Stage(root, program, gzipWin);
-    }
-};
 
 constexpr char kNotH4R[] = "Unknown file format, not H4R!";
 constexpr char kDamagedIndex[] =
     "The H4R index is damaged after the last listed entry!\rThe entries after it are not listed.";
-constexpr char kManyEntries[] =
-    "You have selected more than 500 entry.\rExtraction may takes extremely long time.\rYou can "
-    "stop extraction anytime by pressing\rthe STOP button!...";
 constexpr char kNoGzip[] =
     "There is no GZIP_WIN.EXE in the program directory!\rFiles will be remain compressed!";
-constexpr char kAborted[] = "Aborted by user!";
 constexpr char kAboutBegins[] = "--- WARNING! ---\r";
-
-// A message's lines joined with a visible "\r", so that a log shows all of it.
-std::string OneLine(const std::string& text) {
-    std::string line;
-    for (char c : text)
-        line += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
-    return line;
-}
-
-std::string Listed(const std::vector<std::string>& texts) {
-    std::string list;
-    for (const std::string& t : texts) list += (list.empty() ? "\"" : ", \"") + OneLine(t) + "\"";
-    return list.empty() ? "none" : list;
-}
-
-void ExpectMessages(const std::vector<std::string>& shown, const std::vector<std::string>& wanted,
-                    const std::string& when) {
-    if (shown != wanted)
-        throw robot::Failure(when + ", the messages were " + Listed(shown) + "; expected " +
-                             Listed(wanted));
-}
 
 void FailOnMessage(const robot::Program& program) {
     for (const robot::ShownMessage& m : robot::OpenMessages(program))
@@ -123,13 +84,6 @@ void ExpectSelected(HWND list, const std::vector<int>& wanted, const std::string
                          std::to_string(wanted.size()) + " other rows");
 }
 
-// Ends the program as its close button would; it must end with exit code 0.
-void CloseWindow(const robot::Program& h4rx, const h4rx::MainWindow& main) {
-    const DWORD exitCode = robot::CloseAndWait(h4rx, main.window);
-    if (exitCode != 0)
-        throw robot::Failure(h4rx.Name() + " ended with exit code " + std::to_string(exitCode));
-}
-
 // The program answers a later command: About shows its text and goes.
 void ExpectAbout(const robot::Program& h4rx, const h4rx::MainWindow& main) {
     robot::StartClick(main.about);
@@ -169,13 +123,6 @@ std::vector<int> AllRows(size_t count) {
     std::vector<int> at;
     for (size_t i = 0; i < count; ++i) at.push_back(static_cast<int>(i));
     return at;
-}
-
-// An archive of the given entries, each stored as its entry says.
-std::string ArchiveOf(const std::vector<demo::Entry>& entries) {
-    fixture::Archive archive;
-    for (const demo::Entry& e : entries) archive.AddEntry(e.name, e.stored);
-    return archive.Bytes();
 }
 
 // Small sound entries, each stored as a gzip member as the game stores them.
@@ -359,17 +306,7 @@ void ManyThenStop(const Launch& launch, const Arguments& args) {
     robot::WaitUntil([&] { return workspace::CountFiles(out) >= 3; }, "the first files",
                      robot::kDefaultLimit, &h4rx);
     // Taken while the program waits for the decompressor of the current row.
-    robot::StartClick(main.stop);
-    ExpectMessages(h4rx::FinishRun(h4rx, main), {kAborted}, "after Stop!");
-    h4rx::ExpectIdle(main);
-    // The rows are taken in list order, and the one under way was completed.
-    const workspace::Tree written = workspace::ReadTree(out);
-    if (written.size() >= entries.size())
-        throw robot::Failure("Stop! did not stop the run: " + std::to_string(written.size()) +
-                             " files");
-    const std::vector<int> done = AllRows(written.size());
-    workspace::ExpectTree(written, expected::Files(Pick(entries, done), true, true), out);
-    std::printf("stopped after %zu of %zu rows\n", written.size(), entries.size());
+    const std::vector<int> done = AllRows(StopAndExpectFirstRows(h4rx, main, out, entries));
 
     // A fresh run: three rows not reached before, with no message.
     robot::Click(main.unselectAll);
@@ -460,7 +397,15 @@ void HostileNames(const Launch& launch, const Arguments& args) {
         const std::string layout = folders ? "the folder layout" : "the flat layout";
         if (robot::IsChecked(main.createFolders) != folders) robot::Click(main.createFolders);
         robot::Click(main.selectAll);
-        ExpectMessages(h4rx::Extract(h4rx, main, out), {}, "extracting in " + layout);
+        // Drives, streams and devices (and in the flat layout ".." and names
+        // ending in ".") are refused, and the run says how many.
+        const std::vector<std::string> shown = h4rx::Extract(h4rx, main, out);
+        const std::string refused = folders ? "3" : "5";
+        if (shown.size() != 1 ||
+            shown[0].rfind(refused + " selected entries were not written!\r", 0) != 0)
+            throw robot::Failure("extracting in " + layout + ", the messages were " +
+                                 Listed(shown) + "; expected one about " + refused +
+                                 " entries not written");
         const std::vector<workspace::Snapshot> after = look();
         const char* const places[] = {"the stage", "the stage's parent", "C:\\"};
         for (size_t i = 0; i < before.size(); ++i)
@@ -474,7 +419,8 @@ void HostileNames(const Launch& launch, const Arguments& args) {
 }
 
 // Closing the window while a decompressor is awaited: the program ends after
-// that row, with exit code 0, and starts no further decompressor.
+// that row, with exit code 0, starts no further decompressor, and leaves the
+// compressed file that the decompressor may still be reading.
 void CloseDuringWait(const Launch& launch, const Arguments& args) {
     const Stage stage = launch.MakeStage(args[0], args[1]);
     const std::string archive = stage.File("three.h4r", ArchiveOf(SoundEntries(3)));
@@ -486,7 +432,8 @@ void CloseDuringWait(const Launch& launch, const Arguments& args) {
     h4rx::OpenArchive(h4rx, main, archive);
     FailOnMessage(h4rx);
     robot::Click(main.selectAll);
-    h4rx::StartExtract(h4rx, main, stage.Folder("out"));
+    const std::string out = stage.Folder("out");
+    h4rx::StartExtract(h4rx, main, out);
     const auto starts = [&] {
         std::ifstream in(log);
         size_t lines = 0;
@@ -498,6 +445,10 @@ void CloseDuringWait(const Launch& launch, const Arguments& args) {
     CloseWindow(h4rx, main);
     if (starts() != 1)
         throw robot::Failure(std::to_string(starts()) + " decompressors were started, not 1");
+    // WinZip had not ended when h4rx did: the compressed file it reads stays.
+    const std::string gz = out + "sound\\many\\track_000.mp3.gz";
+    if (GetFileAttributesA(gz.c_str()) == INVALID_FILE_ATTRIBUTES)
+        throw robot::Failure(gz + " was erased while WinZip was still at work");
 }
 
 struct Scenario {
@@ -519,6 +470,11 @@ const Scenario kScenarios[] = {
     {"damaged-index", "<stage folder> <gzip_win.exe>", 2, DamagedIndex},
     {"hostile-names", "<stage folder> <gzip_win.exe>", 2, HostileNames},
     {"close-during-wait", "<stage folder> <gzip_win.exe> <winzip_stub.exe>", 3, CloseDuringWait},
+    {"extract-with-each-option", "<stage folder> <gzip_win.exe> <archive>", 3,
+     [](const Launch& l, const Arguments& a) { ExtractWithEachOption(l.program, a); }},
+    {"program-folder", "<stage folder> <gzip_win.exe> <en-dash|pound|cyrillic|long>", 3,
+     ProgramInAnOddFolder},
+    {"stop-without-gzip", "<stage folder> <gzip_win.exe>", 2, StopWithoutDecompression},
 };
 
 int Usage() {

@@ -29,6 +29,20 @@ void AppendToLog(const char* commandLine) {
     WriteFile(file.Get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
+// Tests that need a decompressor still running (Stop!, closing the window)
+// set WINZIP_STUB_DELAY_MS; the stub then takes that long to extract, with
+// its output already begun, as a slow WinZip has it half written.
+DWORD AskedDelayMs() {
+    char value[32] = "";
+    if (GetEnvironmentVariableA("WINZIP_STUB_DELAY_MS", value, sizeof value) == 0) return 0;
+    return static_cast<DWORD>(std::strtoul(value, nullptr, 10));
+}
+
+void BeginOutput(const std::string& target) {
+    const ScopedHandle file(CreateFileA(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
 GzipOutcome Run(const char* commandLine) {
     const auto parameters = SplitParameters(commandLine);
     if (!parameters || parameters->size() != 5 || (*parameters)[0] != "-min" ||
@@ -39,23 +53,19 @@ GzipOutcome Run(const char* commandLine) {
     const auto name = WithoutGzSuffix(source);
     if (!name || folder.empty()) return GzipOutcome::kBadParameters;
     if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
+    const std::string target = folder + FileNameOf(*name);
+    if (const DWORD delay = AskedDelayMs()) {
+        BeginOutput(target);
+        Sleep(delay);
+    }
     // WinZip leaves the archive in place; h4rx erases it afterwards.
-    return DecompressGzipFile(source, folder + FileNameOf(*name));
+    return DecompressGzipFile(source, target);
 }
 
 }  // namespace
 
-// Tests that need a decompressor still running (Stop!, closing the window)
-// set WINZIP_STUB_DELAY_MS; the stub then waits that long before it extracts.
-void DelayIfAsked() {
-    char value[32] = "";
-    if (GetEnvironmentVariableA("WINZIP_STUB_DELAY_MS", value, sizeof value) > 0)
-        Sleep(static_cast<DWORD>(std::strtoul(value, nullptr, 10)));
-}
-
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const char* commandLine = GetCommandLineA();
     AppendToLog(commandLine);
-    DelayIfAsked();
     return static_cast<int>(Run(commandLine));
 }

@@ -53,8 +53,11 @@ std::optional<std::string> WithoutGzSuffix(const std::string& path) {
     constexpr size_t kSuffixLength = sizeof(kSuffix) - 1;
     const std::string name = FileNameOf(path);
     if (name.size() <= kSuffixLength) return std::nullopt;
-    const std::string tail = name.substr(name.size() - kSuffixLength);
-    if (_stricmp(tail.c_str(), kSuffix) != 0) return std::nullopt;
+    for (size_t i = 0; i < kSuffixLength; ++i) {
+        const char c = name[name.size() - kSuffixLength + i];
+        const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        if (lower != kSuffix[i]) return std::nullopt;
+    }
     return path.substr(0, path.size() - kSuffixLength);
 }
 

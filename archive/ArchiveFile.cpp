@@ -1,0 +1,52 @@
+#include "archive/ArchiveFile.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "archive/IoError.h"
+
+ArchiveFile::ArchiveFile(const std::string& path) : path_(path) {
+    int32_t code = OsOpenForReading(path, handle_);
+    if (code != 0) throw IoError(code, path);
+    code = OsSize(handle_, size_);
+    if (code != 0) {
+        OsClose(handle_);
+        throw IoError(code, path);
+    }
+}
+
+ArchiveFile::~ArchiveFile() {
+    OsClose(handle_);
+}
+
+uint32_t ArchiveFile::ReadAt(int64_t pos, void* into, uint32_t count) {
+    if (pos != position_) {
+        const int32_t code = OsSeek(handle_, pos);
+        if (code != 0) throw IoError(code, path_);
+    }
+    uint32_t got = 0;
+    const int32_t code = OsRead(handle_, into, count, got);
+    if (code != 0) {
+        position_ = -1;
+        throw IoError(code, path_);
+    }
+    position_ = pos + got;
+    return got;
+}
+
+bool BlockIndexSource::Read(int64_t pos, uint32_t length, uint8_t* into) {
+    while (length > 0) {
+        if (pos < start_ || pos >= start_ + held_) {
+            start_ = pos;
+            held_ = file_.ReadAt(pos, block_.data(), static_cast<uint32_t>(block_.size()));
+            if (held_ == 0) return false;
+        }
+        const auto at = static_cast<size_t>(pos - start_);
+        const uint32_t n = std::min<uint32_t>(length, static_cast<uint32_t>(held_ - at));
+        std::memcpy(into, block_.data() + at, n);
+        into += n;
+        pos += n;
+        length -= n;
+    }
+    return true;
+}

@@ -1,0 +1,79 @@
+// The walk over an H4R archive's index, as values: the 12-byte header, then
+// one record per entry, read from any byte source. The window reads records
+// through its file slot, the command line in large sequential blocks.
+//
+// Header: "H4R" magic, 5 bytes not used, the signed 32-bit record count.
+// Record (little-endian): data offset (4), data size (4), 8 bytes not used,
+// name length L1 (2), name, L2 (2), L2 bytes not used, L3 (2), 4 bytes not
+// used, L3 bytes not used. Records with L3 = 0 are listed; the others are
+// passed over, their length moving the walk on like any other.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum class IndexOutcome {
+    NotH4R,   // no "H4R" magic, or shorter than the header
+    Listed,   // every record walked
+    Damaged,  // a record did not lie wholly inside the file; those before it are walked
+};
+
+// Where the walk's bytes come from. Reads that fail raise IoError.
+class IndexSource {
+public:
+    virtual ~IndexSource() = default;
+    // The file's size in bytes.
+    virtual int64_t Size() = 0;
+    // The walk is about to read about length bytes from pos on: the header,
+    // or the front of a record. A source may read them ahead here.
+    virtual void Prefetch(int64_t pos, uint32_t length) = 0;
+    // Copies the file bytes [pos, pos + length) into into. The walk asks only
+    // for bytes inside Size(); false if they did not all arrive.
+    virtual bool Read(int64_t pos, uint32_t length, uint8_t* into) = 0;
+};
+
+struct IndexEntry {
+    int32_t record = 0;        // the record's number in the index, from 1
+    int32_t position = 0;      // its list position from 1, or 0 when passed over
+    int64_t recordOffset = 0;  // where its record begins in the file
+    int32_t dataOffset = 0;
+    int32_t dataSize = 0;
+    std::string name;  // the dotted entry name; not read for a record passed over
+
+    bool Listed() const { return position != 0; }
+};
+
+class IndexWalk {
+public:
+    explicit IndexWalk(IndexSource& source) : source_(source) {}
+
+    // Reads the header; false when the file is no H4R archive.
+    bool ReadHeader();
+    // The header's record count (0 or negative: no records).
+    int32_t EntryCount() const { return entryCount_; }
+    // The file's size as the walk sees it: archive positions are signed 32-bit.
+    int64_t FileSize() const { return fileSize_; }
+
+    // The next record; false at the end of the index or at the damage.
+    bool Next(IndexEntry& entry);
+
+    IndexOutcome Outcome() const { return outcome_; }
+    // Where the record that does not lie inside the file begins (Damaged only).
+    int64_t DamagedAt() const { return damagedAt_; }
+    int32_t ListedCount() const { return listed_; }
+    int32_t PassedOverCount() const { return passedOver_; }
+
+private:
+    bool Contains(int64_t pos, int64_t length) const;
+    bool ReadU16(int64_t pos, uint16_t& value);
+
+    IndexSource& source_;
+    int64_t fileSize_ = 0;
+    int32_t entryCount_ = 0;
+    int32_t walked_ = 0;
+    int32_t listed_ = 0;
+    int32_t passedOver_ = 0;
+    int64_t pos_ = 0;
+    int64_t damagedAt_ = -1;
+    IndexOutcome outcome_ = IndexOutcome::NotH4R;
+};

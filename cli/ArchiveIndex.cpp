@@ -1,0 +1,35 @@
+#include "cli/ArchiveIndex.h"
+
+#include "text/CaseFold.h"
+#include "text/TextHelpers.h"
+
+ArchiveIndex LoadIndex(ArchiveFile& file) {
+    ArchiveIndex index;
+    BlockIndexSource source(file);
+    IndexWalk walk(source);
+    index.fileSize = file.Size();
+    if (!walk.ReadHeader()) return index;
+    index.entryCount = walk.EntryCount();
+    IndexEntry entry;
+    while (walk.Next(entry))
+        if (entry.Listed()) index.entries.push_back(entry);
+    index.outcome = walk.Outcome();
+    index.passedOver = walk.PassedOverCount();
+    if (index.outcome == IndexOutcome::Damaged) {
+        index.damagedAt = walk.DamagedAt();
+        index.damagedRecord = index.passedOver + static_cast<int32_t>(index.entries.size()) + 1;
+    }
+    return index;
+}
+
+std::string DamageText(const ArchiveIndex& index) {
+    return "the index is damaged at byte " + FormatGrouped(static_cast<int32_t>(index.damagedAt)) +
+           " (record " + FormatPlain(index.damagedRecord) + " of " + FormatPlain(index.entryCount) +
+           "): that record does not lie inside the file; the " +
+           FormatPlain(static_cast<int32_t>(index.entries.size())) +
+           " entries before it are listed";
+}
+
+std::string EntryTypeOf(const std::string& entryName) {
+    return LowerFold(entryName.substr(0, entryName.find('.')));
+}

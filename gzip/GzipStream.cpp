@@ -1,0 +1,119 @@
+#include "GzipStream.h"
+
+namespace {
+
+constexpr size_t kOutputChunk = 256 * 1024;
+// zlib's window bits for a gzip wrapper only: raw deflate or zlib data is not gzip.
+constexpr int kGzipOnlyWindowBits = 15 + 16;
+
+bool IsMagic(const uint8_t* two) {
+    return two[0] == 0x1F && two[1] == 0x8B;
+}
+
+}  // namespace
+
+GzipInflater::GzipInflater() : output_(kOutputChunk) {
+    ready_ = inflateInit2(&stream_, kGzipOnlyWindowBits) == Z_OK;
+}
+
+GzipInflater::~GzipInflater() {
+    if (ready_) inflateEnd(&stream_);
+}
+
+void GzipInflater::Reset() {
+    if (ready_) inflateReset(&stream_);
+    state_ = State::kMagic;
+    failure_ = InflateResult::kInflating;
+    lookaheadCount_ = 0;
+}
+
+InflateResult GzipInflater::Fail(InflateResult result) {
+    state_ = State::kFailed;
+    failure_ = result;
+    return result;
+}
+
+// Feeds bytes to the member being inflated until they are used up or the
+// member ends; consumed says how many it took.
+InflateResult GzipInflater::Inflate(const uint8_t* bytes, size_t count, InflateSink& sink,
+                                    size_t& consumed) {
+    stream_.next_in = const_cast<Bytef*>(bytes);
+    stream_.avail_in = static_cast<uInt>(count);
+    for (;;) {
+        stream_.next_out = output_.data();
+        stream_.avail_out = static_cast<uInt>(output_.size());
+        const int status = inflate(&stream_, Z_NO_FLUSH);
+        // Z_BUF_ERROR with room for output: every byte offered is used and the
+        // member goes on in the next piece. Anything else is corrupt data.
+        if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
+            return Fail(InflateResult::kDamaged);
+        const size_t produced = output_.size() - stream_.avail_out;
+        if (produced > 0 && !sink.Write(output_.data(), produced))
+            return Fail(InflateResult::kSinkFailed);
+        if (status == Z_STREAM_END) {
+            state_ = State::kBetweenMembers;
+            break;
+        }
+        if (status == Z_BUF_ERROR || (stream_.avail_in == 0 && stream_.avail_out != 0)) break;
+    }
+    consumed = count - stream_.avail_in;
+    return InflateResult::kInflating;
+}
+
+InflateResult GzipInflater::Push(const uint8_t* bytes, size_t count, InflateSink& sink) {
+    if (!ready_) return Fail(InflateResult::kDamaged);
+    while (count > 0) {
+        switch (state_) {
+            case State::kFailed:
+                return failure_;
+            case State::kDone:
+                return InflateResult::kInflating;  // what follows the last member is ignored
+            case State::kMagic:
+            case State::kBetweenMembers: {
+                // Two bytes decide whether a member begins here.
+                while (lookaheadCount_ < 2 && count > 0) {
+                    lookahead_[lookaheadCount_++] = *bytes++;
+                    --count;
+                }
+                if (lookaheadCount_ < 2) return InflateResult::kInflating;
+                if (!IsMagic(lookahead_)) {
+                    if (state_ == State::kMagic) return Fail(InflateResult::kNotGzip);
+                    state_ = State::kDone;
+                    return InflateResult::kInflating;
+                }
+                if (state_ == State::kBetweenMembers) inflateReset(&stream_);
+                state_ = State::kMember;
+                lookaheadCount_ = 0;
+                size_t used = 0;
+                if (Inflate(lookahead_, 2, sink, used) != InflateResult::kInflating)
+                    return failure_;
+                break;
+            }
+            case State::kMember: {
+                size_t used = 0;
+                if (Inflate(bytes, count, sink, used) != InflateResult::kInflating) return failure_;
+                // zlib takes every byte offered unless the member ends; taking none is corruption.
+                if (used == 0 && state_ == State::kMember) return Fail(InflateResult::kDamaged);
+                bytes += used;
+                count -= used;
+                break;
+            }
+        }
+    }
+    return state_ == State::kFailed ? failure_ : InflateResult::kInflating;
+}
+
+InflateResult GzipInflater::Finish() {
+    switch (state_) {
+        case State::kFailed:
+            return failure_;
+        case State::kMagic:  // fewer than two bytes: no member at all
+            return Fail(InflateResult::kNotGzip);
+        case State::kMember:  // the data ended inside a member
+            return Fail(InflateResult::kDamaged);
+        case State::kBetweenMembers:
+        case State::kDone:
+            break;
+    }
+    return InflateResult::kDecompressed;
+}

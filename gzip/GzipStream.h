@@ -1,0 +1,55 @@
+// Inflates gzip data pushed in pieces of any size, the way gzip reads a .gz
+// file: every member one after another, bytes after the last member that do
+// not begin another one ignored, each member's CRC-32 and length checked.
+#pragma once
+
+#include <zlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Where the inflated bytes go; false stops the inflation.
+class InflateSink {
+public:
+    virtual ~InflateSink() = default;
+    virtual bool Write(const uint8_t* bytes, size_t count) = 0;
+};
+
+enum class InflateResult {
+    kInflating,     // so far so good: push more, or finish
+    kDecompressed,  // finished: every member inflated
+    kNotGzip,       // the data does not begin with a gzip member
+    kDamaged,       // truncated, corrupt, or failing its CRC or length check
+    kSinkFailed,    // the sink refused bytes
+};
+
+class GzipInflater {
+public:
+    GzipInflater();
+    ~GzipInflater();
+    GzipInflater(const GzipInflater&) = delete;
+    GzipInflater& operator=(const GzipInflater&) = delete;
+
+    // Ready for another stream; the memory is kept.
+    void Reset();
+    // The next piece of the stream. Returns kInflating while all is well,
+    // else the outcome, after which further pieces are ignored.
+    InflateResult Push(const uint8_t* bytes, size_t count, InflateSink& sink);
+    // The stream has ended: its outcome.
+    InflateResult Finish();
+
+private:
+    enum class State { kMagic, kMember, kBetweenMembers, kDone, kFailed };
+
+    InflateResult Inflate(const uint8_t* bytes, size_t count, InflateSink& sink, size_t& consumed);
+    InflateResult Fail(InflateResult result);
+
+    z_stream stream_{};
+    bool ready_ = false;
+    State state_ = State::kMagic;
+    InflateResult failure_ = InflateResult::kInflating;
+    uint8_t lookahead_[2] = {};  // the first bytes of a member, until two have come
+    size_t lookaheadCount_ = 0;
+    std::vector<uint8_t> output_;
+};

@@ -1,0 +1,194 @@
+// list, info and test as a user runs them: output, messages and exit codes.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "CliFixtures.h"
+#include "CliRunner.h"
+#include "Version.h"
+
+namespace {
+
+using cli::RunCli;
+
+class CliCommands : public ::testing::Test {
+protected:
+    std::string Write(const fixture::Archive& a, const std::string& name = "a.h4r") {
+        const std::string path = dir.File(name);
+        fixture::WriteFileBytes(path, a.Bytes());
+        return path;
+    }
+    TempFolder dir;
+};
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+TEST_F(CliCommands, ListShowsTheWindowsRowsAndJsonRoundTripsTheNumbers) {
+    fixture::Archive a;
+    a.AddRecord("sound.music.theme.h4d", 56, 1234);
+    a.AddRecord("old", 1, 1).extra = "x";  // passed over
+    a.AddRecord("Bink.\xC9t\xE9.h4d", INT32_MIN, INT32_MAX);
+    a.AddRecord("", -1, -1);
+    const std::string path = Write(a);
+
+    cli::Result r = RunCli({"list", path});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string rows = std::string(9, ' ') + "1,234" + std::string(12, ' ') + "56" +
+                             "sound.music.theme.h4d\n" + " 2,147,483,647-2,147,483,648Bink." +
+#ifdef _WIN32
+                             "\xC9t\xE9"
+#else
+                             "\xC3\x89t\xC3\xA9"  // shown in UTF-8, as Linux names it
+#endif
+                             ".h4d\n" +
+                             std::string(12, ' ') + "-1" + std::string(12, ' ') + "-1\n";
+    EXPECT_EQ(r.out, rows);
+    EXPECT_EQ(r.err, "");
+
+    r = RunCli({"list", "--json", path});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const nlohmann::json json = nlohmann::json::parse(r.out);
+    ASSERT_EQ(json.size(), 3u);
+    EXPECT_EQ(json[1]["index"], 2);
+    EXPECT_EQ(json[1]["name"], "Bink.\xC3\x89t\xC3\xA9.h4d");
+    EXPECT_EQ(json[1]["type"], "bink");
+    EXPECT_EQ(json[1]["size"].get<int64_t>(), INT32_MAX);
+    EXPECT_EQ(json[1]["offset"].get<int64_t>(), INT32_MIN);
+    EXPECT_EQ(json[2]["size"].get<int64_t>(), -1);
+    EXPECT_EQ(json[0]["offset"].get<int64_t>(), 56);
+}
+
+TEST_F(CliCommands, ListFiltersByTypeAndName) {
+    fixture::Archive a;
+    for (const char* name : {"sound.a.h4d", "SOUND.b.h4d", "bink.a.h4d", "strings.a.h4d"})
+        a.AddRecord(name, 1, 1);
+    const std::string path = Write(a);
+    auto names = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"list", "--json"});
+        args.push_back(path);
+        std::vector<std::string> found;
+        for (const auto& e : nlohmann::json::parse(RunCli(args).out)) found.push_back(e["name"]);
+        return found;
+    };
+    EXPECT_EQ(names({"--type", "sound"}), (std::vector<std::string>{"sound.a.h4d", "SOUND.b.h4d"}));
+    EXPECT_EQ(names({"--type", "bink", "--type", "strings"}),
+              (std::vector<std::string>{"bink.a.h4d", "strings.a.h4d"}));
+    EXPECT_EQ(names({"--name", "*.A.*"}),
+              (std::vector<std::string>{"sound.a.h4d", "bink.a.h4d", "strings.a.h4d"}));
+    EXPECT_EQ(names({"--type", "sound", "--name", "*b*"}),
+              (std::vector<std::string>{"SOUND.b.h4d"}));
+}
+
+TEST_F(CliCommands, DamagedIndexListsWhatComesBeforeAndSaysWhereThroughEveryCommand) {
+    fixture::Archive a;
+    a.AddEntry("sound.one.h4d", cli::Gzip("one"));
+    a.AddEntry("sound.two.h4d", cli::Gzip("two"));
+    a.AddEntry("sound.three.h4d", cli::Gzip("three"));
+    a.AddRecord("liar", 0, 0).nameLength = 0xFFFF;  // its name would run past the end
+    const std::string path = Write(a);
+    const std::string where = "damaged at byte";
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"list", path},
+                                                 {"info", path},
+                                                 {"test", path},
+                                                 {"extract", "-q", path, "-o", dir.File("out")}}) {
+        SCOPED_TRACE(args[0]);
+        const cli::Result r = RunCli(args);
+        EXPECT_EQ(r.exitCode, 3);
+        EXPECT_TRUE(Contains(r.err, where)) << r.err;
+        EXPECT_TRUE(Contains(r.err, "record 4 of 4")) << r.err;
+    }
+    EXPECT_EQ(RunCli({"list", path}).out.size(), 3 * 28 + 13 + 13 + 15 + 3u);
+    EXPECT_EQ(cli::TreeOf(dir.File("out")).size(), 4u);  // sound/ and its three files
+}
+
+TEST_F(CliCommands, FilesThatAreNoArchiveAndUsageErrorsExitWithTwo) {
+    fixture::WriteFileBytes(dir.File("text.txt"), "h4r is not H4R");
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"list", dir.File("text.txt")}, "not an H4R archive"},
+        {{"info", dir.File("missing.h4r")}, "cannot read the file"},
+        {{"test", dir.File("text.txt")}, "not an H4R archive"},
+        {{"extract", dir.File("missing.h4r"), "-o", dir.File("out")}, "cannot read the file"},
+        {{}, "A subcommand is required"},
+        {{"list"}, "ARCHIVE is required"},
+        {{"extract", "--frobnicate", dir.File("text.txt")}, "frobnicate"},
+    };
+    for (const auto& c : cases) {
+        const cli::Result r = RunCli(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.says;
+        EXPECT_TRUE(Contains(r.err, c.says)) << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out")));
+}
+
+TEST_F(CliCommands, HelpAndVersion) {
+    cli::Result r = RunCli({"--version"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, std::string("h4rx-cli ") + H4RX_VERSION + "\n");
+    r = RunCli({"extract", "--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(Contains(r.out, "--no-gunzip"));
+    EXPECT_TRUE(Contains(RunCli({"--help"}).out, "130 interrupted"));
+}
+
+TEST_F(CliCommands, TestReportsEachFailingEntryAndInfoCountsTypes) {
+    fixture::Archive a;
+    std::string badCrc = cli::Gzip("checked");
+    badCrc[badCrc.size() - 8] ^= 1;
+    a.AddEntry("sound.good.h4d", cli::Gzip("fine"));
+    a.AddEntry("sound.crc.h4d", badCrc);
+    a.AddEntry("strings.plain.h4d", "not gzip at all");
+    a.AddEntry("bink.raw.h4d", "video is stored as it is");
+    a.AddEntry("bitmap_raw.pic.h4d", std::string(16, 'H') + cli::Gzip("pixels"));
+    a.AddRecord("sound.outside.h4d", 10, 1'000'000);
+    a.AddRecord("bink.nothing.h4d", -5, 0);  // empty: nothing to read, nothing wrong
+    const std::string path = Write(a);
+
+    cli::Result r = RunCli({"test", path});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Contains(r.out, "FAILED, 3 of 7 entries")) << r.out;
+    EXPECT_TRUE(Contains(r.err, "sound.crc.h4d: gzip data damaged")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "strings.plain.h4d: not gzip data")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "sound.outside.h4d: its data")) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3);
+
+    r = RunCli({"info", path});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(Contains(r.out, "Rows listed:         7")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "Index:               complete")) << r.out;
+    const size_t sound = r.out.find("\n  sound ");
+    ASSERT_NE(sound, std::string::npos) << r.out;
+    const std::string line = r.out.substr(sound + 1, r.out.find('\n', sound + 1) - sound - 1);
+    EXPECT_TRUE(Contains(line, " 3 ")) << line;
+    EXPECT_TRUE(Contains(line, " 1,000,")) << line;
+}
+
+TEST_F(CliCommands, FortyThousandEntriesThroughEveryCommand) {
+    fixture::Archive a;
+    const std::string gz = cli::Gzip("tiny");
+    for (int i = 0; i < 40'000; ++i)
+        a.AddEntry("strings.group" + std::to_string(i % 40) + ".item" + std::to_string(i) + ".h4d",
+                   gz);
+    const std::string path = Write(a);
+    cli::Result r = RunCli({"list", path});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 40'000);
+    EXPECT_EQ(nlohmann::json::parse(RunCli({"list", "--json", path}).out).size(), 40'000u);
+    EXPECT_TRUE(Contains(RunCli({"info", path}).out, "Rows listed:         40000"));
+    r = RunCli({"test", path});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, "OK, 40000 entries, 40000 compressed")) << r.out;
+    r = RunCli({"extract", path, "-o", dir.File("out")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Contains(r.err, "40000 entries written, 0 skipped as existing, 0 failed")) << r.err;
+    size_t files = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.File("out")))
+        files += e.is_regular_file();
+    EXPECT_EQ(files, 40'000u);
+}

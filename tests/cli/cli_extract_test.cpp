@@ -1,0 +1,281 @@
+// extract as a user runs it: the tree it makes, what it reports, and what it
+// never does (write outside the folder, leave a half-written file).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "CliFixtures.h"
+#include "CliRunner.h"
+
+#ifndef _WIN32
+#include <csignal>
+#endif
+
+namespace {
+
+using cli::RunCli;
+using Tree = std::map<std::string, std::string>;
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class CliExtract : public ::testing::Test {
+protected:
+    std::string Write(const fixture::Archive& a) {
+        fixture::WriteFileBytes(archive, a.Bytes());
+        return archive;
+    }
+    cli::Result Extract(std::vector<std::string> options = {}) {
+        std::vector<std::string> args = {"extract", archive, "-o", out};
+        args.insert(args.end(), options.begin(), options.end());
+        return RunCli(args);
+    }
+    TempFolder dir;
+    std::string archive = dir.File("a.h4r");
+    std::string out = dir.File("out");
+};
+
+}  // namespace
+
+TEST_F(CliExtract, EachOptionGivesTheWindowsTargets) {
+    const std::string theme = cli::Gzip("theme"), pixels = cli::Gzip("pixels");
+    const std::string lonely = cli::Gzip("lonely");
+    fixture::Archive a;
+    a.AddEntry("sound.music.theme.h4d", theme);
+    a.AddEntry("Bink.logo.h4d", "video");
+    a.AddEntry("bink.intro.h4d", "intro");  // shares the folder the first spelling made
+    a.AddEntry("game_maps.level1.h4d", std::string(16, 'M') + "map");
+    a.AddEntry("bitmap_raw.pic.h4d", std::string(16, 'B') + pixels);
+    a.AddEntry("strings", lonely);  // a name of one part
+    Write(a);
+    const struct {
+        const char* label;
+        std::vector<std::string> options;
+        int exitCode;
+        Tree tree;
+    } cases[] = {
+        {"defaults",
+         {},
+         1,  // "strings" keeps its ".gz": no name is left without it
+         {{"sound/", ""},
+          {"sound/music/", ""},
+          {"sound/music/theme.mp3", "theme"},
+          {"Bink/", ""},
+          {"Bink/logo.bik", "video"},
+          {"Bink/intro.bik", "intro"},
+          {"game_maps/", ""},
+          {"game_maps/level1.h4c", "map"},
+          {"bitmap_raw/", ""},
+          {"bitmap_raw/pic.raw", "pixels"},
+          {".gz", lonely}}},
+        {"flat",
+         {"--flat"},
+         0,
+         {{"sound.music.theme.mp3", "theme"},
+          {"Bink.logo.bik", "video"},
+          {"bink.intro.bik", "intro"},
+          {"game_maps.level1.h4c", "map"},
+          {"bitmap_raw.pic.raw", "pixels"},
+          {"strings", "lonely"}}},
+        {"no extensions",
+         {"--no-extensions"},
+         1,  // "strings" would be the folder itself
+         {{"sound/", ""},
+          {"sound/music/", ""},
+          {"sound/music/theme.h4d", theme},
+          {"Bink/", ""},
+          {"Bink/logo.h4d", "video"},
+          {"Bink/intro.h4d", "intro"},
+          {"game_maps/", ""},
+          {"game_maps/level1.h4d", "map"},
+          {"bitmap_raw/", ""},
+          {"bitmap_raw/pic.h4d", pixels}}},
+        {"no gunzip",
+         {"--no-gunzip"},
+         1,
+         {{"sound/", ""},
+          {"sound/music/", ""},
+          {"sound/music/theme.mp3", theme},
+          {"Bink/", ""},
+          {"Bink/logo.bik", "video"},
+          {"Bink/intro.bik", "intro"},
+          {"game_maps/", ""},
+          {"game_maps/level1.h4c", "map"},
+          {"bitmap_raw/", ""},
+          {"bitmap_raw/pic.raw", pixels}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(out);
+        const cli::Result r = Extract(c.options);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_EQ(cli::TreeOf(out), c.tree);
+    }
+}
+
+TEST_F(CliExtract, BadEntriesAreReportedAndTheRunGoesOn) {
+    const std::string broken = cli::Gzip("cut").substr(0, 12);
+    fixture::Archive a;
+    a.AddEntry("sound.first.h4d", cli::Gzip("first"));
+    a.AddRecord("sound.beyond.h4d", 1'000'000, 50);  // its data lies past the end
+    a.AddEntry("sound.broken.h4d", broken);
+    a.AddEntry("strings.text.h4d", "plain text where gzip should be");
+    a.AddEntry("sound.last.h4d", cli::Gzip("last"));
+    Write(a);
+    const cli::Result r = Extract();
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(cli::TreeOf(out),
+              (Tree{{"sound/", ""},
+                    {"sound/first.mp3", "first"},
+                    {"sound/broken.mp3.gz", broken},
+                    {"strings/", ""},
+                    {"strings/text.strings.gz", "plain text where gzip should be"},
+                    {"sound/last.mp3", "last"}}));
+    EXPECT_TRUE(Contains(r.err,
+                         "sound.beyond.h4d: not written: its data (offset 1,000,000, size "
+                         "50) runs past the end of the archive"))
+        << r.err;
+    EXPECT_TRUE(Contains(r.err, "sound.broken.h4d: its gzip data is damaged: kept as")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "strings.text.h4d: its data is not gzip data: kept as")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "2 entries written, 0 skipped as existing, 3 failed")) << r.err;
+}
+
+TEST_F(CliExtract, ExistingFilesCountWithoutRegardToCaseAndKeepTheirSpelling) {
+    fixture::Archive a;
+    a.AddEntry("sound.music.theme.h4d", cli::Gzip("new theme"));
+    a.AddEntry("bink.intro.h4d", "new intro");
+    Write(a);
+    std::filesystem::create_directories(out + "/SOUND/Music");
+    std::filesystem::create_directories(out + "/bink");
+    fixture::WriteFileBytes(out + "/SOUND/Music/THEME.MP3", "old theme");
+    fixture::WriteFileBytes(out + "/bink/Intro.BIK", "old intro");
+
+    cli::Result r = Extract();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Contains(r.err, "0 entries written, 2 skipped as existing")) << r.err;
+    EXPECT_EQ(cli::TreeOf(out), (Tree{{"SOUND/", ""},
+                                      {"SOUND/Music/", ""},
+                                      {"SOUND/Music/THEME.MP3", "old theme"},
+                                      {"bink/", ""},
+                                      {"bink/Intro.BIK", "old intro"}}));
+
+    // A ".gz" left from an earlier run counts too, and is replaced and taken
+    // by the decompression when overwriting.
+    fixture::WriteFileBytes(out + "/SOUND/Music/theme.mp3.GZ", "stale");
+    r = Extract({"--overwrite"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(cli::TreeOf(out), (Tree{{"SOUND/", ""},
+                                      {"SOUND/Music/", ""},
+                                      {"SOUND/Music/THEME.MP3", "new theme"},
+                                      {"bink/", ""},
+                                      {"bink/Intro.BIK", "new intro"}}));
+}
+
+TEST_F(CliExtract, HostileNamesWriteNothingOutsideTheFolder) {
+    fixture::Archive a;
+    for (const char* name :
+         {"..\\..\\evil.h4d", "bink...\\..\\evil", "sound.C:\\evil.h4d", "bink.x:stream.h4d",
+          "bink.CON.h4d", "bink./etc.h4d", "bink.what?.h4d", "bink.tab\tname.h4d", "bink.a\\b.h4d",
+          "bink.double\\\\slash.h4d", "bink.ok.h4d"})
+        a.AddEntry(name, std::string("payload of ") + name);
+    Write(a);
+    const std::string deep = dir.File("one/two");
+    std::filesystem::create_directories(deep);
+    for (const bool flat : {false, true}) {
+        SCOPED_TRACE(flat ? "flat" : "folders");
+        const cli::Result r =
+            RunCli({"extract", archive, "-o", deep + "/out", flat ? "--flat" : "-q"});
+        EXPECT_EQ(r.exitCode, 1);
+        // Nothing but the output folder and what is in it appeared.
+        Tree outside = cli::TreeOf(dir.Path());
+        for (auto it = outside.begin(); it != outside.end();)
+            it = it->first.rfind("one/two/out/", 0) == 0 ? outside.erase(it) : std::next(it);
+        EXPECT_EQ(
+            outside,
+            (Tree{{"a.h4r", fixture::ReadFileBytes(archive)}, {"one/", ""}, {"one/two/", ""}}));
+        const std::string ok = deep + (flat ? "/out/bink.ok.bik" : "/out/bink/ok.bik");
+        EXPECT_EQ(fixture::ReadFileBytes(ok), "payload of bink.ok.h4d");
+        EXPECT_TRUE(Contains(r.err, "would lead outside the folder")) << r.err;
+        EXPECT_EQ(cli::TemporaryFiles(deep), 0);
+    }
+}
+
+#ifndef _WIN32
+TEST_F(CliExtract, NamesBecomeUtf8AndMatchWithoutRegardToCaseOnLinux) {
+    fixture::Archive a;
+    a.AddEntry("sound.Caf\xE9.h4d", cli::Gzip("first"));
+    a.AddEntry("SOUND.CAF\xC9.h4d", cli::Gzip("second"));  // the same file to Windows
+    a.AddEntry(
+        "sound.\x8A"
+        "a.h4d",
+        cli::Gzip("s-caron"));
+    Write(a);
+    const cli::Result r = Extract();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(cli::TreeOf(out), (Tree{{"sound/", ""},
+                                      {"sound/Caf\xC3\xA9.mp3", "first"},
+                                      {"sound/\xC5\xA0"
+                                       "a.mp3",
+                                       "s-caron"}}));
+    EXPECT_TRUE(Contains(r.err, "2 entries written, 1 skipped as existing")) << r.err;
+}
+
+TEST_F(CliExtract, CtrlCLeavesNoHalfWrittenFileAndARerunCompletes) {
+    constexpr int kEntries = 40;
+    const std::string content(4 << 20, 'z');
+    const std::string gz = cli::Gzip(content);
+    fixture::Archive a;
+    for (int i = 0; i < kEntries; ++i) a.AddEntry("sound.big" + std::to_string(i) + ".h4d", gz);
+    Write(a);
+    std::filesystem::create_directories(out + "/sound");
+    TempFolder logs("logs");
+    cli::Running running({"extract", archive, "-o", out}, logs.Path());
+    // Interrupt once the run is well under way.
+    auto files = [&] {
+        size_t n = 0;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(out))
+            n += e.is_regular_file();
+        return n;
+    };
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (files() < 2 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    kill(running.Pid(), SIGINT);
+    const cli::Result r = running.Wait();
+    EXPECT_EQ(r.exitCode, 130) << r.err;
+    EXPECT_TRUE(Contains(r.err, "interrupted")) << r.err;
+    EXPECT_EQ(cli::TemporaryFiles(out), 0);
+    size_t complete = 0;
+    for (const auto& [path, bytes] : cli::TreeOf(out)) {
+        if (path.back() == '/') continue;
+        EXPECT_EQ(bytes.size(), content.size()) << path;
+        ++complete;
+    }
+    EXPECT_LT(complete, static_cast<size_t>(kEntries));
+
+    const cli::Result rerun = Extract();
+    EXPECT_EQ(rerun.exitCode, 0) << rerun.err;
+    EXPECT_TRUE(Contains(rerun.err, std::to_string(kEntries - complete) + " entries written, " +
+                                        std::to_string(complete) + " skipped"))
+        << rerun.err;
+}
+#endif
+
+TEST_F(CliExtract, VerboseNamesEachFileAndQuietSaysNothing) {
+    fixture::Archive a;
+    a.AddEntry("bink.a.h4d", "a");
+    a.AddEntry("bink.b.h4d", "b");
+    Write(a);
+    cli::Result r = Extract({"-v", "--flat"});
+    EXPECT_EQ(r.exitCode, 0);
+#ifdef _WIN32
+    EXPECT_EQ(r.out, out + "\\bink.a.bik\n" + out + "\\bink.b.bik\n");
+#else
+    EXPECT_EQ(r.out, out + "/bink.a.bik\n" + out + "/bink.b.bik\n");
+#endif
+    r = Extract({"-q", "--overwrite"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out + r.err, "");
+}

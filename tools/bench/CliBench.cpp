@@ -1,0 +1,297 @@
+// h4rx_cli_bench: figures for the command line, as ratios against baselines
+// measured in the same run; it passes or fails nothing.
+//
+//   h4rx_cli_bench H4RX_CLI WORK_FOLDER [WINDOW_BENCH_COMMAND]
+//
+// Generates an archive of 30,001 entries (most gzip-compressed, about 300 MB
+// unpacked) and a smaller one, and measures: list against one sequential
+// read of the index bytes; extract against tar -xf of a tar holding the same
+// files in the same layout, with and without inflating; peak memory of
+// extract for both archives. With WINDOW_BENCH_COMMAND (the Windows
+// h4rx_bench under Wine, given "window-run ARCHIVE FOLDER"), it also
+// estimates the window's run of the archive from its run without GZIP and
+// its measured cost per decompressor launch.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ArchiveWriter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRuns = 3;
+
+struct Measured {
+    double seconds = 0;
+    long maxRssKb = 0;
+};
+
+// Runs a command line through the shell and measures its wall time and peak memory.
+Measured RunCommand(const std::string& command) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    Measured m;
+    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    m.maxRssKb = usage.ru_maxrss;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("failed: " + command);
+    return m;
+}
+
+// The median of kRuns runs, each after prepare (not timed).
+Measured Median(const std::string& command, const std::string& prepare) {
+    std::vector<Measured> runs;
+    for (int i = 0; i < kRuns; ++i) {
+        if (!prepare.empty()) RunCommand(prepare);
+        runs.push_back(RunCommand(command));
+    }
+    std::sort(runs.begin(), runs.end(),
+              [](const Measured& a, const Measured& b) { return a.seconds < b.seconds; });
+    return runs[runs.size() / 2];
+}
+
+std::string Gzip(const std::string& data) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+// Content that compresses about as game resources do: runs of words between noise.
+std::string Content(size_t size, uint32_t seed) {
+    static const char* const kWords[] = {"gold ",   "wood ",  "knight ", "castle ",
+                                         "dragon ", "spell ", "hero ",   "army "};
+    std::string s;
+    s.reserve(size + 64);
+    uint32_t x = seed * 2654435761u + 1;
+    auto next = [&x] { return x = x * 1103515245u + 12345u; };
+    while (s.size() < size) {
+        if (next() >> 31) {
+            for (int i = 0; i < 64; ++i) s += static_cast<char>(next() >> 24);
+        } else {
+            for (int i = 0; i < 10; ++i) s += kWords[(next() >> 16) % 8];
+        }
+    }
+    s.resize(size);
+    return s;
+}
+
+struct Generated {
+    std::string archive;
+    std::string unpackedTar;  // the files as extract leaves them
+    std::string storedTar;    // the files as extract --no-gunzip leaves them
+    size_t entries = 0;
+    size_t compressed = 0;
+    uint64_t unpackedBytes = 0;
+    uint64_t indexBytes = 0;
+};
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
+}
+
+// An archive of entries named like the game's, and the two trees extraction
+// makes of it, packed into tars; the trees themselves are removed again.
+// Without write, only the figures.
+Generated Generate(const fs::path& work, const std::string& name, size_t entries, bool write) {
+    static const char* const kCompressed[] = {"sound", "strings", "table", "bitmap_raw", "font"};
+    static const char* const kExtension[] = {"mp3", "strings", "table", "raw", "font"};
+    Generated g;
+    g.entries = entries;
+    g.indexBytes = 12;
+    g.archive = (work / (name + ".h4r")).string();
+    const fs::path unpacked = work / (name + "-unpacked");
+    const fs::path stored = work / (name + "-stored");
+    fixture::Archive a;
+    g.unpackedTar = (work / (name + "-unpacked.tar")).string();
+    g.storedTar = (work / (name + "-stored.tar")).string();
+    for (size_t i = 0; i < entries; ++i) {
+        const size_t size = 2000 + (i * 7919) % 16000;
+        const bool video = i % 10 == 0;  // a tenth is video, stored as it is
+        const size_t type = i % 5;
+        const std::string folder = "group" + std::to_string(i % 50);
+        const std::string item = "item" + std::to_string(i);
+        const std::string typeName = video ? "bink" : kCompressed[type];
+        const std::string entryName = typeName + "." + folder + "." + item + ".h4d";
+        const std::string file = item + "." + (video ? "bik" : kExtension[type]);
+        g.unpackedBytes += size;
+        g.indexBytes += 26 + entryName.size();
+        g.compressed += video ? 0 : 1;
+        if (!write) continue;
+        const std::string content = Content(size, static_cast<uint32_t>(i));
+        std::string bytes = content;
+        if (!video) {
+            bytes = Gzip(content);
+            // Raw bitmaps begin with a 16-byte header that extraction skips.
+            if (type == 3) bytes = std::string(16, 'H') + bytes;
+        }
+        a.AddEntry(entryName, bytes);
+        WriteFile(unpacked / typeName / folder / file, content);
+        WriteFile(stored / typeName / folder / file,
+                  type == 3 && !video ? bytes.substr(16) : bytes);
+    }
+    if (!write) return g;
+    WriteFile(g.archive, a.Bytes());
+    RunCommand("tar -cf '" + g.unpackedTar + "' -C '" + unpacked.string() + "' .");
+    RunCommand("tar -cf '" + g.storedTar + "' -C '" + stored.string() + "' .");
+    fs::remove_all(unpacked);
+    fs::remove_all(stored);
+    return g;
+}
+
+double ReadIndexBytes(const std::string& path, uint64_t count) {
+    std::vector<char> block(1 << 20);
+    std::vector<double> times;
+    for (int i = 0; i < kRuns; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        FILE* f = std::fopen(path.c_str(), "rb");
+        uint64_t left = count;
+        while (left > 0) {
+            const size_t n = std::fread(block.data(), 1, std::min<uint64_t>(left, block.size()), f);
+            if (n == 0) break;
+            left -= n;
+        }
+        std::fclose(f);
+        times.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void Figure(const char* what, double seconds, const std::string& extra = "") {
+    std::printf("%-58s %9.3f s  %s\n", what, seconds, extra.c_str());
+    std::fflush(stdout);
+}
+
+std::string Ratio(const char* name, double a, double b) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s = %.2f", name, a / b);
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3 || argc > 4) {
+        std::fprintf(stderr, "usage: h4rx_cli_bench H4RX_CLI WORK_FOLDER [WINDOW_BENCH_COMMAND]\n");
+        return 2;
+    }
+    const std::string cli = fs::absolute(argv[1]).string();
+    const fs::path work = fs::absolute(argv[2]);
+    fs::remove_all(work);
+    fs::create_directories(work);
+    try {
+        std::printf("h4rx-cli benchmark: median of %d runs, warm file cache\n", kRuns);
+        // Made by a child process: this one stays small, since a child's peak
+        // memory counts what it was before its program started.
+        const pid_t maker = fork();
+        if (maker == 0) {
+            Generate(work, "large", 30001, true);
+            Generate(work, "small", 3001, true);
+            _exit(0);
+        }
+        int made = 0;
+        waitpid(maker, &made, 0);
+        if (!WIFEXITED(made) || WEXITSTATUS(made) != 0)
+            throw std::runtime_error("cannot generate the archives");
+        const Generated big = Generate(work, "large", 30001, false);
+        const Generated small = Generate(work, "small", 3001, false);
+        std::printf(
+            "archive: %zu entries (%zu gzip-compressed), %.0f MB stored, %.0f MB unpacked\n",
+            big.entries, big.compressed, fs::file_size(big.archive) / 1e6, big.unpackedBytes / 1e6);
+
+        const double indexRead = ReadIndexBytes(big.archive, big.indexBytes);
+        const Measured head = Median(
+            "head -c " + std::to_string(big.indexBytes) + " '" + big.archive + "' >/dev/null", "");
+        const Measured list = Median("'" + cli + "' list '" + big.archive + "' >/dev/null", "");
+        char extra[96];
+        std::snprintf(extra, sizeof extra, "(%.1f MB of index)", big.indexBytes / 1e6);
+        Figure("one sequential read of the index bytes, in-process", indexRead, extra);
+        Figure("the same read by head -c (a process)", head.seconds);
+        Figure("h4rx-cli list", list.seconds,
+               Ratio("list / head", list.seconds, head.seconds) + ", " +
+                   Ratio("list / read", list.seconds, indexRead));
+
+        const std::string out = (work / "out").string();
+        const std::string fresh = "rm -rf '" + out + "' && mkdir -p '" + out + "'";
+        const Measured tarUnpacked =
+            Median("tar -xf '" + big.unpackedTar + "' -C '" + out + "'", fresh);
+        const Measured extract =
+            Median("'" + cli + "' extract -q '" + big.archive + "' -o '" + out + "'", fresh);
+        const Measured tarStored =
+            Median("tar -xf '" + big.storedTar + "' -C '" + out + "'", fresh);
+        const Measured noGunzip = Median(
+            "'" + cli + "' extract -q --no-gunzip '" + big.archive + "' -o '" + out + "'", fresh);
+        Figure("tar -xf of the unpacked files", tarUnpacked.seconds);
+        Figure("h4rx-cli extract (inflating in-process)", extract.seconds,
+               Ratio("extract / tar", extract.seconds, tarUnpacked.seconds) + " (aim <= 1.5)");
+        Figure("tar -xf of the stored files", tarStored.seconds);
+        Figure("h4rx-cli extract --no-gunzip", noGunzip.seconds,
+               Ratio("extract / tar", noGunzip.seconds, tarStored.seconds) + " (aim <= 1.2)");
+
+        const Measured smallExtract =
+            Median("'" + cli + "' extract -q '" + small.archive + "' -o '" + out + "'", fresh);
+        std::printf(
+            "peak memory of extract: %ld kB for %zu entries (%.0f MB unpacked), "
+            "%ld kB for %zu entries (%.0f MB unpacked)\n",
+            smallExtract.maxRssKb, small.entries, small.unpackedBytes / 1e6, extract.maxRssKb,
+            big.entries, big.unpackedBytes / 1e6);
+
+        if (argc == 4) {
+            // The window's run: its run without GZIP, plus one launch per compressed entry.
+            const std::string command =
+                std::string(argv[3]) + " window-run 'Z:" + big.archive + "' 'Z:" + out + "-window'";
+            FILE* pipe = popen(command.c_str(), "r");
+            double run = 0, launch = 0;
+            int entries = 0;
+            char line[512];
+            while (pipe && std::fgets(line, sizeof line, pipe))
+                std::sscanf(line, "window-run-seconds %lf launch-seconds %lf entries %d", &run,
+                            &launch, &entries);
+            if (pipe) pclose(pipe);
+            if (entries != static_cast<int>(big.entries))
+                throw std::runtime_error("the window's run did not report its figures");
+            const double estimate = run + launch * static_cast<double>(big.compressed);
+            Figure("window's run under Wine, GZIP off (measured)", run);
+            Figure("one gzip_win.exe launch under Wine (median of 9)", launch);
+            Figure("window's run with GZIP (run + launches x compressed)", estimate,
+                   Ratio("window / h4rx-cli", estimate, extract.seconds));
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "benchmark failed: %s\n", e.what());
+        fs::remove_all(work);
+        return 1;
+    }
+    // H4RX_BENCH_KEEP keeps the archives and tars, for profiling by hand.
+    if (!std::getenv("H4RX_BENCH_KEEP")) fs::remove_all(work);
+    return 0;
+}

@@ -1,0 +1,45 @@
+#!/bin/sh
+# cli-twin.sh ROBOT H4RX GZIP_WIN CLI_EXE CLI_NATIVE ARCHIVE STAGE
+#
+# Extracts ARCHIVE in full three ways, with each option set the command line
+# mirrors: through the real window with gzip_win.exe (driven by the robot),
+# with the Windows h4rx-cli.exe under Wine, and with the native h4rx-cli. The
+# three trees below STAGE must be the same, name for name and byte for byte,
+# empty folders included.
+set -u
+robot=$1 h4rx=$2 gzip_win=$3 cli_exe=$4 cli_native=$5 archive=$6 stage=$7
+run="$(cd "$(dirname "$0")/.." && pwd)/wine-run.sh"
+if [ ! -x "$cli_native" ]; then
+    echo "$cli_native is missing: build the host configuration too (tools/build.sh host)"
+    exit 1
+fi
+rm -rf "$stage"
+mkdir -p "$stage"
+"$run" "$robot" extract-with-each-option "Z:$h4rx" "Z:$stage" "Z:$gzip_win" "Z:$archive" ||
+    exit 1
+
+status=0
+# An exit code above 1 means the command line did not get through the archive.
+expect_run() {
+    "$@"
+    code=$?
+    if [ $code -gt 1 ]; then
+        echo "FAILED: exit code $code from: $*"
+        status=1
+    fi
+}
+for set in defaults flat no-extensions no-gunzip; do
+    flag="--$set"
+    [ "$set" = defaults ] && flag=""
+    expect_run "$run" "$cli_exe" extract -q $flag "Z:$archive" -o "Z:$stage/cli-windows/$set" 2>/dev/null
+    expect_run "$cli_native" extract -q $flag "$archive" -o "$stage/cli-linux/$set" 2>/dev/null
+    for twin in cli-windows cli-linux; do
+        if diff -r "$stage/window/$set" "$stage/$twin/$set"; then
+            echo "$set: $twin makes the window's tree ($(find "$stage/window/$set" | wc -l) names)"
+        else
+            echo "FAILED: $set: $twin's tree differs from the window's"
+            status=1
+        fi
+    done
+done
+exit $status
