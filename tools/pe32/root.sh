@@ -90,9 +90,20 @@ pe32_install_preload() {
     fi
 }
 
-# The root's own Wine prefix, tuned for tests like the 64-bit one.
+# A network share for tests of programs and files on a UNC path, as in the
+# 64-bit prefix: \\h4rxtest\c is the prefix's drive C:.
+pe32_share() {
+    mkdir -p "$root$pe32_prefix/dosdevices/unc/h4rxtest"
+    ln -sfn ../../../drive_c "$root$pe32_prefix/dosdevices/unc/h4rxtest/c"
+}
+
+# The root's own Wine prefix, tuned for tests like the 64-bit one. The share
+# is made also in prefixes that are ready already.
 pe32_make_prefix() {
-    [ -f "$root/.h4rx-prefix" ] && return 0
+    if [ -f "$root/.h4rx-prefix" ]; then
+        pe32_share
+        return 0
+    fi
     pe32_made=1
     echo "pe32: creating the 32-bit Wine prefix (once)..."
     wine_env="WINEPREFIX=$pe32_prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=,winemenubuilder.exe=d DISPLAY="
@@ -115,6 +126,7 @@ pe32_make_prefix() {
     fi
     # The window is designed in "MS Sans Serif": the prefix gets Wine's own copy.
     cp "$root"/usr/share/wine/fonts/* "$root$pe32_prefix/drive_c/windows/Fonts/"
+    pe32_share
     touch "$root/.h4rx-prefix"
 }
 
