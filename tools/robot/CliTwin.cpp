@@ -42,9 +42,14 @@ void ExtractWithEachOption(const std::string& h4rx, const std::vector<std::strin
         SetCheckBox(main.extensions, set.extensions);
         SetCheckBox(main.gzip, set.gzip);
         const std::string out = stage.Folder(std::string("window\\") + set.folder);
-        for (const std::string& message : h4rx::Extract(program, main, out))
+        for (const std::string& message : h4rx::Extract(program, main, out)) {
+            // The entries the window refuses (drives, streams, devices, names
+            // that collide) it reports after the run; the command line refuses
+            // the same ones, which the comparison of the trees shows.
+            if (message.find(" not written!") != std::string::npos) continue;
             throw robot::Failure(std::string("extracting with ") + set.folder +
                                  ", the window shows \"" + message + "\"");
+        }
         h4rx::ExpectIdle(main);
         std::printf("extracted with %s into %s\n", set.folder, out.c_str());
     }
