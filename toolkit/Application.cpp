@@ -151,3 +151,13 @@ void TApplication::AddHint(HWND control, const std::string& hint) {
     SendMessageA(hintWindow_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
     hinted_.insert(control);
 }
+
+void TApplication::RemoveHint(HWND control) {
+    if (!hintWindow_ || !hinted_.contains(control)) return;
+    TOOLINFOA ti{};
+    ti.cbSize = TTTOOLINFOA_V2_SIZE;
+    ti.hwnd = GetParent(control);
+    ti.uId = reinterpret_cast<UINT_PTR>(control);
+    SendMessageA(hintWindow_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+    hinted_.erase(control);
+}

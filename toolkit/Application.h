@@ -43,8 +43,10 @@ public:
     // Runs an event handler; an exception that leaves it is shown and the program goes on.
     void Invoke(const std::function<void()>& handler);
 
-    // Hints: tooltips on the windows of controls whose ShowHint is set.
+    // Hints: tooltips on the windows of controls whose ShowHint is set. A
+    // control's hint goes when the control goes (TWinControl does it).
     void AddHint(HWND control, const std::string& hint);
+    void RemoveHint(HWND control);
     HWND HintWindow() const { return hintWindow_; }
 
 private:

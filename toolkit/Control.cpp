@@ -94,6 +94,9 @@ void TGraphicControl::BoundsChanged(const TRect& old) {
 
 TWinControl::~TWinControl() {
     if (handle_ && IsWindow(handle_)) {
+        // The application's tooltip outlives every form: without this it would
+        // keep a tool for every hinted control of every form ever made.
+        Application.RemoveHint(handle_);
         SetControlOf(handle_, nullptr);
         DestroyWindow(handle_);
     }

@@ -1,5 +1,7 @@
 #include "WindowTest.h"
 
+#include <commctrl.h>
+
 #include <chrono>
 
 void Pump() {
@@ -59,19 +61,23 @@ std::vector<std::string> DialogWatcher::Texts() const {
     return texts;
 }
 
+namespace {
+
+// Windows calls it with its own calling convention (stdcall in the 32-bit build).
+BOOL CALLBACK CollectDialog(HWND wnd, LPARAM found) {
+    char cls[32] = "";
+    GetClassNameA(wnd, cls, sizeof cls);
+    if (std::string(cls) == "#32770" && IsWindowVisible(wnd))
+        reinterpret_cast<std::vector<HWND>*>(found)->push_back(wnd);
+    return TRUE;
+}
+
+}  // namespace
+
 void DialogWatcher::Watch() {
     while (!stop_) {
         std::vector<HWND> dialogs;
-        EnumThreadWindows(
-            uiThread_,
-            [](HWND wnd, LPARAM found) -> BOOL {
-                char cls[32] = "";
-                GetClassNameA(wnd, cls, sizeof cls);
-                if (std::string(cls) == "#32770" && IsWindowVisible(wnd))
-                    reinterpret_cast<std::vector<HWND>*>(found)->push_back(wnd);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&dialogs));
+        EnumThreadWindows(uiThread_, CollectDialog, reinterpret_cast<LPARAM>(&dialogs));
         for (HWND dialog : dialogs) {
             {
                 std::lock_guard<std::mutex> lock(mutex_);
@@ -118,6 +124,10 @@ void WindowTest::TearDown() {
     owner_.reset();
     _Form1 = nullptr;
     Pump();
+    // The tooltip is the application's and outlives every form; the hints of
+    // a form that is gone must not.
+    EXPECT_EQ(SendMessageA(Application.HintWindow(), TTM_GETTOOLCOUNT, 0, 0), 0)
+        << "hints left in the tooltip by a form that is gone";
 }
 
 void WindowTest::OpenThroughButton(const std::string& path) {

@@ -396,8 +396,10 @@ TEST_F(StartUpTest, GameFolderAndWinZipPathFromTheRegistry) {
 
 TEST(RegistryReader, ReadsThe32BitViewInEveryBuild) {
     // Wine shares App Paths between the two views, so a key of its own shows the view.
+    // A 32-bit system has one view only, where the flags change nothing: the
+    // 32-bit value is written last, so that it is the one read there too.
     const char kKey[] = "Software\\h4rx-view-test";
-    for (const REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+    for (const REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
         HKEY key = nullptr;
         RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr,
                         &key, nullptr);

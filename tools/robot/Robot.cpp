@@ -123,6 +123,17 @@ BOOL CALLBACK CollectDesktop(LPSTR name, LPARAM param) {
     return TRUE;
 }
 
+BOOL CALLBACK CollectChild(HWND child, LPARAM found) {
+    reinterpret_cast<std::vector<HWND>*>(found)->push_back(child);
+    return TRUE;
+}
+
+// Stops at the first child that still has something to paint.
+BOOL CALLBACK FindPendingPaint(HWND child, LPARAM pending) {
+    *reinterpret_cast<bool*>(pending) = GetUpdateRect(child, nullptr, FALSE) != FALSE;
+    return !*reinterpret_cast<bool*>(pending);
+}
+
 HWND FindTopWindow(const Program& program, const std::function<bool(HWND)>& match) {
     for (HWND window : TopWindows(program))
         if (match(window)) return window;
@@ -287,13 +298,7 @@ HWND WaitForWindow(const Program& program, const std::string& className, const s
 
 HWND FindControl(HWND parent, const std::string& caption, const std::string& className) {
     std::vector<HWND> children;
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM found) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(found)->push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&children));
+    EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&children));
     for (HWND child : children) {
         if (!className.empty() && Lower(ClassOf(child)) != Lower(className)) continue;
         if (!caption.empty()) {
@@ -326,13 +331,7 @@ void WaitForPaint(HWND window, Limit limit) {
         [&] {
             if (GetUpdateRect(window, nullptr, FALSE)) return false;
             bool pending = false;
-            EnumChildWindows(
-                window,
-                [](HWND child, LPARAM found) -> BOOL {
-                    *reinterpret_cast<bool*>(found) = GetUpdateRect(child, nullptr, FALSE) != FALSE;
-                    return !*reinterpret_cast<bool*>(found);
-                },
-                reinterpret_cast<LPARAM>(&pending));
+            EnumChildWindows(window, FindPendingPaint, reinterpret_cast<LPARAM>(&pending));
             return !pending;
         },
         "the window to finish painting", limit);
