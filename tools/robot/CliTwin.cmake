@@ -16,6 +16,10 @@ foreach(archive Demo OddNames)
                      $<TARGET_FILE:h4rx> $<TARGET_FILE:gzip_win> $<TARGET_FILE:h4rx-cli>
                      ${cli_twin_native} ${archive_path}
                      ${CMAKE_CURRENT_BINARY_DIR}/stages/cli-twin-${archive})
+    # Wine gives a name outside ASCII a file on Linux only under a UTF-8
+    # locale; without one the window cannot write "café" at all, while the
+    # native command line can. The trees are compared as users run Wine.
     set_tests_properties(win64.CliTwin.${archive} PROPERTIES
-        FIXTURES_REQUIRED "robot_demo;cli_twin_odd" RESOURCE_LOCK display TIMEOUT 600)
+        FIXTURES_REQUIRED "robot_demo;cli_twin_odd" RESOURCE_LOCK display TIMEOUT 600
+        ENVIRONMENT LC_ALL=C.UTF-8)
 endforeach()
