@@ -24,7 +24,7 @@ EntryReader::Outcome EntryReader::Read(ArchiveFile& file, int32_t offset, int32_
             const uint32_t want =
                 sequential ? chunk : static_cast<uint32_t>(std::min<int64_t>(remaining, chunk));
             start_ = pos;
-            held_ = 0;
+            held_ = 0;  // nothing held, should the read throw
             held_ = file.ReadAt(pos, buffer_.data(), want);
             if (held_ == 0) return Outcome::kEnded;
         }

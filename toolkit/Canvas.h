@@ -9,7 +9,6 @@
 
 #include "toolkit/Colors.h"
 #include "toolkit/Font.h"
-#include "toolkit/GdiHandles.h"
 
 struct TRect {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;

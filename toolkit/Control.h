@@ -12,6 +12,7 @@
 #include "toolkit/Colors.h"
 #include "toolkit/Component.h"
 #include "toolkit/Font.h"
+#include "toolkit/GdiHandles.h"
 
 class TWinControl;
 
