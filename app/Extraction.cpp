@@ -9,9 +9,10 @@
 #include "archive/FileSlots.h"
 #include "extract/DecompressorCommands.h"
 #include "extract/EntryCopy.h"
-#include "extract/FileSystem.h"
 #include "extract/RunAndWait.h"
 #include "extract/TargetNaming.h"
+#include "files/FileSystem.h"
+#include "gzip/GzName.h"
 #include "text/TextHelpers.h"
 #include "toolkit/Application.h"
 
@@ -44,6 +45,87 @@ std::string NotWrittenMessage(int32_t count, const std::vector<std::string>& fir
     return text;
 }
 
+// The wait for a decompressor keeps this window answering, and gives up
+// once the program is ending (its window closed).
+WaitHost ApplicationHost() {
+    return {Application.Handle(), [] { Application.ProcessMessages(); },
+            [] { return Application.Terminated(); }};
+}
+
+// State of one run, from the start of ExtractSelected to its end.
+struct RunState {
+    int32_t rowCount = 0;
+    int32_t selectedAtStart = 0;  // the divisor of the progress
+    int32_t reachedCount = 0;     // selected rows reached so far, skipped ones included
+    bool useWinZip = false;       // the WinZip path field named a file at the start
+    bool gzipReady = false;       // GZIP checked and the gzip program there at the start
+    bool runAborted = false;      // the walk ends after the current row
+    // Rows whose output could not be created, and the first of their targets.
+    int32_t notWritten = 0;
+    std::vector<std::string> notWrittenTargets;
+};
+
+// The start of a run: the archive opened, the counts taken, the warnings shown.
+RunState StartRun(T_Form1& form) {
+    SlotAssign(kArchiveSlot, ArchivePath);
+    SlotReset(kArchiveSlot);
+    RunState run;
+    run.rowCount = form.ListBox1->Count();
+    ListedCount = run.rowCount;
+    run.selectedAtStart = form.ListBox1->SelCount();
+    run.useWinZip = FileExists(form.Edit1->Text());
+    if (run.selectedAtStart > kWarnAbove) Application.ShowMessage(kManyEntries);
+    if (form.CheckBox4->Checked()) {
+        run.gzipReady = FileExists(ProgramFolder + kGzipProgramName);
+        if (!run.gzipReady) Application.ShowMessage(kNoGzip);
+    }
+    return run;
+}
+
+// One selected row: named, copied and decompressed; an output that could
+// not be made is counted, a failed write or a cut archive shown.
+void ExtractRow(T_Form1& form, RunState& run, int32_t position) {
+    ++run.reachedCount;
+    // The options are read when the run reaches the row.
+    const NamingOptions options{form.CheckBox1->Checked(), form.CheckBox2->Checked(),
+                                run.gzipReady};
+    const ExtractTarget target =
+        NameTarget(form.ListBox1->Item(position - 1), position, DestinationFolder, options);
+    const CopyOutcome outcome = CopyEntry(target, form.CheckBox3->Checked());
+    if (outcome == CopyOutcome::CannotCreate) {
+        ++run.notWritten;
+        if (run.notWrittenTargets.size() < kNotWrittenShown)
+            run.notWrittenTargets.push_back(target.TargetPath());
+    } else if (outcome == CopyOutcome::WriteFailed) {
+        Application.ShowMessage(kWriteError + target.TargetPath());
+        run.runAborted = true;
+    } else if (outcome == CopyOutcome::ArchiveEnded) {
+        Application.ShowMessage(kArchiveEnded + target.TargetPath());
+        run.runAborted = true;
+    }
+    if (RunsDecompressor(target, outcome))
+        form.DecompressExtracted(target.TargetFolder, target.TargetName, run.useWinZip);
+}
+
+// After every selected row: the progress, the window's pending messages, the
+// stop check.
+void FinishRow(T_Form1& form, RunState& run) {
+    form.Gauge1->SetProgress(static_cast<int>(static_cast<int64_t>(run.reachedCount) * kGaugeScale /
+                                              run.selectedAtStart));
+    // The window answers in every run, not only while a decompressor is
+    // awaited: Stop!, repaints, and the system's "not responding" watch all
+    // need the pending messages handled. Open, Extract and the list stay
+    // disabled, as during that wait.
+    Application.ProcessMessages();
+    if (StopRequested) {
+        StopRequested = false;
+        run.runAborted = true;
+        Application.ShowMessage(kAborted);
+    }
+    // The window was closed during the run: the program is ending.
+    if (Application.Terminated()) run.runAborted = true;
+}
+
 }  // namespace
 
 void T_Form1::Button3Click(TObject*) {
@@ -71,84 +153,36 @@ void T_Form1::SetRunning(bool running) {
 void T_Form1::DecompressExtracted(const std::string& folder, const std::string& name,
                                   bool useWinZip) {
     if (useWinZip) {
-        const WaitEnd end = RunAndWait(Edit1->Text(), WinZipParameters(folder, name));
+        const WaitEnd end =
+            RunAndWait(Edit1->Text(), WinZipParameters(folder, name), ApplicationHost());
         // WinZip leaves the compressed file; it goes only once WinZip has ended
         // and its content is out. A wait given up (the window closed) leaves
         // WinZip writing, and its output may be half done: both stay.
-        if (end == WaitEnd::Ended && FileExists(folder + DropLast(name, 3)))
-            EraseFile(folder + name);
+        const auto plain = PlainNameOf(folder + name);
+        if (end == WaitEnd::Ended && plain && FileExists(*plain)) EraseFile(folder + name);
     } else {
-        RunAndWait(ProgramFolder + kGzipProgramName, GzipParameters(folder, name));
+        RunAndWait(ProgramFolder + kGzipProgramName, GzipParameters(folder, name),
+                   ApplicationHost());
     }
 }
 
 void T_Form1::ExtractSelected() {
-    bool runAborted = false;
-    bool gzipReady = false;
-    bool useWinZip = false;
-    int32_t reachedCount = 0;
-    // Rows whose output could not be created, and the first of their targets.
-    int32_t notWritten = 0;
-    std::vector<std::string> notWrittenTargets;
     StopRequested = false;  // a click on Stop! before the run is forgotten
-
     SetRunning(true);
     // A failure of the archive itself ends the run the same way as its end,
     // and then goes to the error box.
     try {
-        SlotAssign(kArchiveSlot, ArchivePath);
-        SlotReset(kArchiveSlot);
-        const int32_t rowCount = ListBox1->Count();
-        ListedCount = rowCount;
-        const int32_t selectedAtStart = ListBox1->SelCount();
-        useWinZip = FileExists(Edit1->Text());
-        if (selectedAtStart > kWarnAbove) Application.ShowMessage(kManyEntries);
-        if (CheckBox4->Checked()) {
-            gzipReady = FileExists(ProgramFolder + kGzipProgramName);
-            if (!gzipReady) Application.ShowMessage(kNoGzip);
-        }
-
-        for (int32_t position = 1; position <= rowCount && !runAborted; ++position) {
-            // The flag and the options are read when the run reaches the row.
+        RunState run = StartRun(*this);
+        for (int32_t position = 1; position <= run.rowCount && !run.runAborted; ++position) {
+            // The flag is read when the run reaches the row.
             if (!ListBox1->Selected(position - 1)) continue;
-            ++reachedCount;
-            const NamingOptions options{CheckBox1->Checked(), CheckBox2->Checked(), gzipReady};
-            const ExtractTarget target =
-                NameTarget(ListBox1->Item(position - 1), position, DestinationFolder, options);
-            const CopyOutcome outcome = CopyEntry(target, CheckBox3->Checked());
-            if (outcome == CopyOutcome::CannotCreate) {
-                ++notWritten;
-                if (notWrittenTargets.size() < kNotWrittenShown)
-                    notWrittenTargets.push_back(target.TargetPath());
-            } else if (outcome == CopyOutcome::WriteFailed) {
-                Application.ShowMessage(kWriteError + target.TargetPath());
-                runAborted = true;
-            } else if (outcome == CopyOutcome::ArchiveEnded) {
-                Application.ShowMessage(kArchiveEnded + target.TargetPath());
-                runAborted = true;
-            }
-            if (RunsDecompressor(target, outcome))
-                DecompressExtracted(target.TargetFolder, target.TargetName, useWinZip);
-
-            Gauge1->SetProgress(static_cast<int>(static_cast<int64_t>(reachedCount) * kGaugeScale /
-                                                 selectedAtStart));
-            // The window answers in every run, not only while a decompressor
-            // is awaited: Stop!, repaints, and the system's "not responding"
-            // watch all need the pending messages handled. Open, Extract and
-            // the list stay disabled, as during that wait.
-            Application.ProcessMessages();
-            if (StopRequested) {
-                StopRequested = false;
-                runAborted = true;
-                Application.ShowMessage(kAborted);
-            }
-            // The window was closed during the run: the program is ending.
-            if (Application.Terminated()) runAborted = true;
+            ExtractRow(*this, run, position);
+            FinishRow(*this, run);
         }
         // A run that left entries behind does not end looking like a success;
         // a program that is ending (its window closed) has no one to tell.
-        if (notWritten > 0 && !Application.Terminated())
-            Application.ShowMessage(NotWrittenMessage(notWritten, notWrittenTargets));
+        if (run.notWritten > 0 && !Application.Terminated())
+            Application.ShowMessage(NotWrittenMessage(run.notWritten, run.notWrittenTargets));
         SlotClose(kArchiveSlot);
     } catch (...) {
         SlotRelease(kArchiveSlot);

@@ -1,6 +1,7 @@
 // How the entry list and the type list draw their rows: each row from its
 // text alone, with no state carried from one row to the next.
 #include "app/Unit1.h"
+#include "archive/RowText.h"
 #include "text/PieceTable.h"
 #include "text/TextHelpers.h"
 
@@ -17,10 +18,6 @@ constexpr TColor kLineColor = 0x0095A8A7;
 constexpr TColor kExtensionColor = 0x00006400;
 constexpr TColor kTypeNameColor = 0x00800000;
 constexpr int kTextPoints = 9;
-
-// Row text layout: size in characters 1 to 14, offset in 15 to 28, then the name.
-constexpr int kNumberWidth = 14;
-constexpr int kNameStart = 28;
 
 constexpr int kSizeRight = 55;   // fixed, whatever the cell
 constexpr int kSeparatorX = 60;  // from the cell's left
@@ -46,16 +43,16 @@ void T_Form1::ListBox1DrawItem(TWinControl*, int index, const TRect& rect, TOwne
     canvas.FillRect(rect);
     SetBkMode(canvas.Handle(), TRANSPARENT);
 
-    const std::string sizeText = row.substr(0, kNumberWidth);
+    const std::string sizeText = RowSizeText(row);
     SetFont(canvas, kSizeColor, false);
     canvas.TextOut(kSizeRight - canvas.TextWidth(sizeText), T, sizeText);
 
-    const std::string offsetText = DropFirst(row, kNumberWidth).substr(0, kNumberWidth);
+    const std::string offsetText = RowOffsetText(row);
     SetFont(canvas, kOffsetColor, false);
     canvas.TextOut(R - kOffsetGap - canvas.TextWidth(offsetText), T, offsetText);
 
     // The name's first piece in bold, the rest from its first "." on in regular style.
-    const std::string name = DropFirst(row, kNameStart);
+    const std::string name = RowName(row);
     SplitPieces(name, '.', '.');
     const std::string firstPiece = PieceTable[1];
     SetFont(canvas, state.Selected ? kSelectedNameColor : kNameColor, true);

@@ -4,12 +4,11 @@
 
 #include "app/Unit1.h"
 #include "archive/EntryTable.h"
+#include "archive/RowText.h"
 #include "text/PieceTable.h"
 #include "text/TextHelpers.h"
 
 namespace {
-
-constexpr int kNameStart = 28;
 
 // The frame every command shares: remember the caret row and the top row,
 // suspend redrawing for the walk, put caret and view back, repaint once.
@@ -90,8 +89,7 @@ void T_Form1::Button6Click(TObject*) {
     const std::string typeName = PieceTable[2];
     WalkRows(*ListBox1, RestoreOrder::AfterRepaint, [&] {
         for (int i = 0, n = ListedRows(*ListBox1); i < n; ++i)
-            if (StartsWith(DropFirst(ListBox1->Item(i), kNameStart), typeName))
-                ListBox1->SetSelected(i, true);
+            if (StartsWith(RowName(ListBox1->Item(i)), typeName)) ListBox1->SetSelected(i, true);
     });
     Label11->SetCaption(FormatPlain(ListBox1->SelCount()));
 }

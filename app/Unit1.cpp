@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "extract/FileSystem.h"
+#include "files/FileSystem.h"
 #include "text/TextHelpers.h"
 #include "toolkit/Application.h"
 #include "toolkit/Registry.h"

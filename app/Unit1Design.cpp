@@ -162,6 +162,93 @@ T* Find(const T_Form1& form, const char* name) {
     return dynamic_cast<T*>(form.FindComponent(name));
 }
 
+// A control's settings from its design row, before it has a parent.
+void ApplyDesign(TControl& c, const ControlDesign& d) {
+    c.Name = d.name;
+    c.SetBounds(d.left, d.top, d.width, d.height);
+    c.SetCaption(d.caption);
+    c.Font.Size = d.font.size;
+    c.Font.Bold = d.font.bold;
+    c.Font.Color = d.font.color;
+    c.Color = d.color;
+    c.Hint = d.hint;
+    c.ShowHint = (d.options & kShowHint) != 0;
+    c.SetVisible(!(d.options & kHidden));
+    if (d.options & kAlignClient) c.Align = TControl::TAlign::Client;
+    if (auto* label = dynamic_cast<TLabel*>(&c)) {
+        label->Transparent = (d.options & kTransparent) != 0;
+        label->AutoSize = (d.options & kAutoSize) != 0;
+        if (d.options & kAlignRight) label->Alignment = TLabel::TAlignment::Right;
+        if (d.options & kAlignCenter) label->Alignment = TLabel::TAlignment::Center;
+    }
+    if (auto* check = dynamic_cast<TCheckBox*>(&c)) check->SetChecked((d.options & kChecked) != 0);
+    if (auto* gauge = dynamic_cast<TGauge*>(&c)) {
+        gauge->MaxValue = 1000;
+        gauge->ForeColor = clBlue;
+        gauge->BackColor = clWhite;
+    }
+    if (auto* combo = dynamic_cast<TComboBox*>(&c)) combo->DropDownCount = 20;
+}
+
+// The control's event handlers from its design row: bound last, so that
+// nothing before raises an event.
+void BindEvents(T_Form1& form, TControl& c, const ControlDesign& d) {
+    if (d.onClick) {
+        const TNotifyEvent handler = [&form, h = d.onClick](TObject* sender) { (form.*h)(sender); };
+        if (auto* combo = dynamic_cast<TComboBox*>(&c))
+            combo->OnChange = handler;
+        else
+            c.OnClick = handler;
+    }
+    if (d.onDrawItem) {
+        const TDrawItemEvent handler = [&form, h = d.onDrawItem](TWinControl* control, int index,
+                                                                 const TRect& rect,
+                                                                 TOwnerDrawState state) {
+            (form.*h)(control, index, rect, state);
+        };
+        if (auto* list = dynamic_cast<TListBox*>(&c)) list->OnDrawItem = handler;
+        if (auto* combo = dynamic_cast<TComboBox*>(&c)) combo->OnDrawItem = handler;
+    }
+}
+
+// The form's fields for its controls, by the names the design gives them.
+void FindControls(T_Form1& form) {
+    form.Panel1 = Find<TPanel>(form, "Panel1");
+    form.Button1 = Find<TButton>(form, "Button1");
+    form.ListBox1 = Find<TListBox>(form, "ListBox1");
+    form.Bevel1 = Find<TBevel>(form, "Bevel1");
+    form.Label1 = Find<TLabel>(form, "Label1");
+    form.Label2 = Find<TLabel>(form, "Label2");
+    form.Label3 = Find<TLabel>(form, "Label3");
+    form.Label4 = Find<TLabel>(form, "Label4");
+    form.Label5 = Find<TLabel>(form, "Label5");
+    form.Label6 = Find<TLabel>(form, "Label6");
+    form.Label7 = Find<TLabel>(form, "Label7");
+    form.Label8 = Find<TLabel>(form, "Label8");
+    form.Label9 = Find<TLabel>(form, "Label9");
+    form.Label10 = Find<TLabel>(form, "Label10");
+    form.Label11 = Find<TLabel>(form, "Label11");
+    form.Button2 = Find<TButton>(form, "Button2");
+    form.Bevel2 = Find<TBevel>(form, "Bevel2");
+    form.Button3 = Find<TButton>(form, "Button3");
+    form.CheckBox1 = Find<TCheckBox>(form, "CheckBox1");
+    form.CheckBox2 = Find<TCheckBox>(form, "CheckBox2");
+    form.CheckBox3 = Find<TCheckBox>(form, "CheckBox3");
+    form.CheckBox4 = Find<TCheckBox>(form, "CheckBox4");
+    form.Label12 = Find<TLabel>(form, "Label12");
+    form.Button4 = Find<TButton>(form, "Button4");
+    form.Gauge1 = Find<TGauge>(form, "Gauge1");
+    form.Button5 = Find<TButton>(form, "Button5");
+    form.CheckBox5 = Find<TCheckBox>(form, "CheckBox5");
+    form.Edit1 = Find<TEdit>(form, "Edit1");
+    form.Label13 = Find<TLabel>(form, "Label13");
+    form.Label14 = Find<TLabel>(form, "Label14");
+    form.ComboBox1 = Find<TComboBox>(form, "ComboBox1");
+    form.Button6 = Find<TButton>(form, "Button6");
+    form.Button7 = Find<TButton>(form, "Button7");
+    form.Button8 = Find<TButton>(form, "Button8");
+}
+
 }  // namespace
 
 void T_Form1::BuildFromDesign() {
@@ -178,97 +265,19 @@ void T_Form1::BuildFromDesign() {
     SaveDialog1->FileName = "Extract.files.to.this.directory";
     SaveDialog1->Title = "Please browse to the destination directory...";
 
+    // The controls in creation order; the first panel holds all that follow.
     TWinControl* panel = this;
     for (const ControlDesign& d : kDesign) {
         TControl* c = CreateControl(*this, d.kind);
-        c->Name = d.name;
-        c->SetBounds(d.left, d.top, d.width, d.height);
-        c->SetCaption(d.caption);
-        c->Font.Size = d.font.size;
-        c->Font.Bold = d.font.bold;
-        c->Font.Color = d.font.color;
-        c->Color = d.color;
-        c->Hint = d.hint;
-        c->ShowHint = (d.options & kShowHint) != 0;
-        c->SetVisible(!(d.options & kHidden));
-        if (d.options & kAlignClient) c->Align = TControl::TAlign::Client;
-        if (auto* label = dynamic_cast<TLabel*>(c)) {
-            label->Transparent = (d.options & kTransparent) != 0;
-            label->AutoSize = (d.options & kAutoSize) != 0;
-            if (d.options & kAlignRight) label->Alignment = TLabel::TAlignment::Right;
-            if (d.options & kAlignCenter) label->Alignment = TLabel::TAlignment::Center;
-        }
-        if (auto* check = dynamic_cast<TCheckBox*>(c))
-            check->SetChecked((d.options & kChecked) != 0);
-        if (auto* gauge = dynamic_cast<TGauge*>(c)) {
-            gauge->MaxValue = 1000;
-            gauge->ForeColor = clBlue;
-            gauge->BackColor = clWhite;
-        }
-        if (auto* combo = dynamic_cast<TComboBox*>(c)) combo->DropDownCount = 20;
-
+        ApplyDesign(*c, d);
         c->SetParent(panel);
         if (d.kind == Kind::Panel) panel = dynamic_cast<TWinControl*>(c);
-
         auto* windowed = dynamic_cast<TWinControl*>(c);
         if (windowed && c->ShowHint && !c->Hint.empty())
             Application.AddHint(windowed->Handle(), c->Hint);
-
-        // Events are bound last, so nothing above raises one.
-        if (d.onClick) {
-            const TNotifyEvent handler = [this, h = d.onClick](TObject* sender) {
-                (this->*h)(sender);
-            };
-            if (auto* combo = dynamic_cast<TComboBox*>(c))
-                combo->OnChange = handler;
-            else
-                c->OnClick = handler;
-        }
-        if (d.onDrawItem) {
-            const TDrawItemEvent handler = [this, h = d.onDrawItem](TWinControl* control, int index,
-                                                                    const TRect& rect,
-                                                                    TOwnerDrawState state) {
-                (this->*h)(control, index, rect, state);
-            };
-            if (auto* list = dynamic_cast<TListBox*>(c)) list->OnDrawItem = handler;
-            if (auto* combo = dynamic_cast<TComboBox*>(c)) combo->OnDrawItem = handler;
-        }
+        BindEvents(*this, *c, d);
     }
 
-    Panel1 = Find<TPanel>(*this, "Panel1");
-    Button1 = Find<TButton>(*this, "Button1");
-    ListBox1 = Find<TListBox>(*this, "ListBox1");
-    Bevel1 = Find<TBevel>(*this, "Bevel1");
-    Label1 = Find<TLabel>(*this, "Label1");
-    Label2 = Find<TLabel>(*this, "Label2");
-    Label3 = Find<TLabel>(*this, "Label3");
-    Label4 = Find<TLabel>(*this, "Label4");
-    Label5 = Find<TLabel>(*this, "Label5");
-    Label6 = Find<TLabel>(*this, "Label6");
-    Label7 = Find<TLabel>(*this, "Label7");
-    Label8 = Find<TLabel>(*this, "Label8");
-    Label9 = Find<TLabel>(*this, "Label9");
-    Label10 = Find<TLabel>(*this, "Label10");
-    Label11 = Find<TLabel>(*this, "Label11");
-    Button2 = Find<TButton>(*this, "Button2");
-    Bevel2 = Find<TBevel>(*this, "Bevel2");
-    Button3 = Find<TButton>(*this, "Button3");
-    CheckBox1 = Find<TCheckBox>(*this, "CheckBox1");
-    CheckBox2 = Find<TCheckBox>(*this, "CheckBox2");
-    CheckBox3 = Find<TCheckBox>(*this, "CheckBox3");
-    CheckBox4 = Find<TCheckBox>(*this, "CheckBox4");
-    Label12 = Find<TLabel>(*this, "Label12");
-    Button4 = Find<TButton>(*this, "Button4");
-    Gauge1 = Find<TGauge>(*this, "Gauge1");
-    Button5 = Find<TButton>(*this, "Button5");
-    CheckBox5 = Find<TCheckBox>(*this, "CheckBox5");
-    Edit1 = Find<TEdit>(*this, "Edit1");
-    Label13 = Find<TLabel>(*this, "Label13");
-    Label14 = Find<TLabel>(*this, "Label14");
-    ComboBox1 = Find<TComboBox>(*this, "ComboBox1");
-    Button6 = Find<TButton>(*this, "Button6");
-    Button7 = Find<TButton>(*this, "Button7");
-    Button8 = Find<TButton>(*this, "Button8");
-
+    FindControls(*this);
     for (const char* item : kTypeItems) ComboBox1->Add(item);
 }

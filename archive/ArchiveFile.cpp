@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "archive/IoError.h"
+#include "files/IoError.h"
 
 ArchiveFile::ArchiveFile(const std::string& path) : path_(path) {
     int32_t code = OsOpenForReading(path, handle_);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "archive/IndexWalk.h"
-#include "archive/OsFile.h"
+#include "files/OsFile.h"
 
 class ArchiveFile {
 public:

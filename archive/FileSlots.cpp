@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "archive/IoError.h"
-#include "archive/OsFile.h"
+#include "files/IoError.h"
+#include "files/OsFile.h"
 
 uint8_t TransferBuffer[kTransferBufferSize];
 int32_t BytesRead = 0;

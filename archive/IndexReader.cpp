@@ -5,7 +5,7 @@
 
 #include "archive/EntryTable.h"
 #include "archive/FileSlots.h"
-#include "text/TextHelpers.h"
+#include "archive/RowText.h"
 
 namespace {
 
@@ -47,11 +47,6 @@ private:
 };
 
 }  // namespace
-
-std::string MakeRowText(int32_t dataSize, int32_t dataOffset, const std::string& name) {
-    return PadLeft(FormatGrouped(dataSize), ' ', 14) + PadLeft(FormatGrouped(dataOffset), ' ', 14) +
-           name;
-}
 
 IndexOutcome ReadIndexRecords(const std::string& path, IndexView& view) {
     SlotAssign(kArchiveSlot, path);

@@ -21,9 +21,6 @@ public:
     virtual void EndRowUpdate() = 0;
 };
 
-// The row text: size and offset grouped and padded to 14 characters each, then the name.
-std::string MakeRowText(int32_t dataSize, int32_t dataOffset, const std::string& name);
-
 // Reads the archive at path through file slot 1 and lists its entries; a file
 // that is no archive (NotH4R) changes nothing.
 // Raises IoError when the file cannot be opened or read; then the view's row

@@ -1,6 +1,5 @@
 #include "cli/ArchiveIndex.h"
 
-#include "text/CaseFold.h"
 #include "text/TextHelpers.h"
 
 ArchiveIndex LoadIndex(ArchiveFile& file) {
@@ -28,8 +27,4 @@ std::string DamageText(const ArchiveIndex& index) {
            "): that record does not lie inside the file; the " +
            FormatPlain(static_cast<int32_t>(index.entries.size())) +
            " entries before it are listed";
-}
-
-std::string EntryTypeOf(const std::string& entryName) {
-    return LowerFold(entryName.substr(0, entryName.find('.')));
 }

@@ -25,6 +25,3 @@ ArchiveIndex LoadIndex(ArchiveFile& file);
 
 // "the index is damaged at byte 1,234 (record 17 of 40): ..." for a report.
 std::string DamageText(const ArchiveIndex& index);
-
-// The entry's type: its first dotted piece, lower-folded, as the naming rules see it.
-std::string EntryTypeOf(const std::string& entryName);

@@ -1,17 +1,14 @@
-// The four commands, each a function of its options that returns the exit code.
+// The four commands, each a function of its options that returns the exit
+// code, or raises CommandFailure (CommandFailure.h says how each failure ends).
 #pragma once
 
 #include <string>
 #include <vector>
 
-// Exit codes.
-constexpr int kExitDone = 0;
-constexpr int kExitEntriesFailed = 1;  // each failed entry reported on standard error
-constexpr int kExitUsage = 2;          // a usage error, or no archive that can be read
-constexpr int kExitDamagedIndex = 3;   // the entries before the damage were handled
-// kInterruptedExit (130, Interrupt.h): Ctrl-C, after cleaning up.
+#include "cli/CommandFailure.h"
 
-struct Selection {
+// Which entries a command takes (--type, --name; EntryFilter.h).
+struct EntrySelection {
     std::vector<std::string> types;
     std::vector<std::string> names;
 };
@@ -19,13 +16,13 @@ struct Selection {
 struct ListOptions {
     std::string archive;
     bool json = false;
-    Selection selection;
+    EntrySelection selection;
 };
 
 struct ExtractOptions {
     std::string archive;
     std::string folder = ".";
-    Selection selection;
+    EntrySelection selection;
     bool flat = false;
     bool noExtensions = false;
     bool noGunzip = false;

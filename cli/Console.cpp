@@ -10,7 +10,7 @@
 #include <unistd.h>
 #endif
 
-std::string Shown(const std::string& text) {
+std::string Printable(const std::string& text) {
     std::string shown = text;
     for (char& c : shown)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
@@ -34,7 +34,7 @@ bool ErrorIsTerminal() {
 #endif
 }
 
-std::string ShownBytes(int64_t bytes) {
+std::string HumanSize(int64_t bytes) {
     if (bytes < 10'000) return std::to_string(bytes) + " bytes";
     const char* const units[] = {"kB", "MB", "GB", "TB"};
     double value = static_cast<double>(bytes) / 1000.0;

@@ -7,10 +7,10 @@
 
 constexpr char kProgramName[] = "h4rx-cli";
 
-// An entry name or path as text to show: control characters, which could
+// An entry name or path as text to print: control characters, which could
 // move a terminal's cursor or change its state, become "?"; on Linux the ANSI
 // bytes become UTF-8, as the names of the files written do.
-std::string Shown(const std::string& text);
+std::string Printable(const std::string& text);
 
 // One line on standard error: "h4rx-cli: " and the message.
 void Warn(const std::string& message);
@@ -19,4 +19,4 @@ void Warn(const std::string& message);
 bool ErrorIsTerminal();
 
 // 1234567 bytes as "1.2 MB"; below 10 kB in bytes.
-std::string ShownBytes(int64_t bytes);
+std::string HumanSize(int64_t bytes);

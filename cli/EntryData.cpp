@@ -26,13 +26,13 @@ EntryReader::Outcome EntryReader::Read(ArchiveFile& file, int32_t offset, int32_
             start_ = pos;
             held_ = 0;  // nothing held, should the read throw
             held_ = file.ReadAt(pos, buffer_.data(), want);
-            if (held_ == 0) return Outcome::kEnded;
+            if (held_ == 0) return Outcome::Ended;
         }
         const auto at = static_cast<size_t>(pos - start_);
         const auto count = static_cast<size_t>(std::min<int64_t>(remaining, held_ - at));
-        if (!take(buffer_.data() + at, count)) return Outcome::kRefused;
+        if (!take(buffer_.data() + at, count)) return Outcome::Refused;
         pos += static_cast<int64_t>(count);
         remaining -= static_cast<int64_t>(count);
     }
-    return Outcome::kRead;
+    return Outcome::Read;
 }

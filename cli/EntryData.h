@@ -18,9 +18,9 @@ public:
     explicit EntryReader(uint32_t chunkSize = 1 << 20) : buffer_(chunkSize) {}
 
     enum class Outcome {
-        kRead,     // every byte handed on
-        kRefused,  // take refused a chunk
-        kEnded,    // the archive ended early: it shrank since its size was taken
+        Read,     // every byte handed on
+        Refused,  // take refused a chunk
+        Ended,    // the archive ended early: it shrank since its size was taken
     };
 
     // Hands the bytes [offset, offset + size) to take, chunk by chunk. The

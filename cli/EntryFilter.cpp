@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cli/ArchiveIndex.h"
+#include "extract/EntryNaming.h"
 #include "text/CaseFold.h"
 
 namespace {

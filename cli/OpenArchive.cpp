@@ -1,21 +1,19 @@
 #include "cli/OpenArchive.h"
 
-#include "archive/IoError.h"
+#include "cli/CommandFailure.h"
 #include "cli/Console.h"
+#include "files/IoError.h"
 
-std::optional<OpenedArchive> OpenArchive(const std::string& path) {
+OpenedArchive OpenArchive(const std::string& path) {
     OpenedArchive opened;
     try {
         opened.file = std::make_unique<ArchiveFile>(path);
         opened.index = LoadIndex(*opened.file);
     } catch (const IoError& e) {
-        Warn(path + ": cannot read the file: " + e.Reason());
-        return std::nullopt;
+        throw CommandFailure{path + ": cannot read the file: " + e.Reason()};
     }
-    if (opened.index.outcome == IndexOutcome::NotH4R) {
-        Warn(path + ": not an H4R archive (a Heroes4 archive begins with \"H4R\")");
-        return std::nullopt;
-    }
+    if (opened.index.outcome == IndexOutcome::NotH4R)
+        throw CommandFailure{path + ": not an H4R archive (a Heroes4 archive begins with \"H4R\")"};
     return opened;
 }
 

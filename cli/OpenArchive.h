@@ -1,9 +1,8 @@
 // The first step of every command: open the archive and walk its index,
-// saying in plain words why not when that fails.
+// failing the command in plain words when that cannot be done.
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "archive/ArchiveFile.h"
@@ -14,8 +13,8 @@ struct OpenedArchive {
     ArchiveIndex index;
 };
 
-// Nothing, after a message, when the file cannot be read or is no H4R archive.
-std::optional<OpenedArchive> OpenArchive(const std::string& path);
+// Raises CommandFailure when the file cannot be read or is no H4R archive.
+OpenedArchive OpenArchive(const std::string& path);
 
 // Reports a damaged index on standard error; true when there was one.
 bool ReportDamage(const std::string& path, const ArchiveIndex& index);

@@ -4,218 +4,51 @@
 // path, once found, is remembered, since an archive's entries share a few
 // folders and every entry looks its folder up several times.
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
-#include "archive/OsFile.h"
 #include "cli/Console.h"
 #include "cli/OutputFolder.h"
-#include "extract/FileSystem.h"
+#include "extract/PathSafety.h"
+#include "files/FileSystem.h"
+#include "files/IoError.h"
 #include "text/AnsiText.h"
-#include "text/TextHelpers.h"
+#include "text/WindowsNames.h"
 
 namespace {
 
-enum class Kind { kFile, kFolder, kOther };
+enum class Kind { File, Folder, Other };
 
 struct Known {
     std::string name;  // as it is spelled on disk
     Kind kind;
 };
 
-// A folder's entries by their case-folded names.
+// A folder's entries by their keys (NameKey).
 using Listing = std::unordered_map<std::string, Known>;
 
-// Upper case as Windows compares names, for the letters an ANSI name can hold.
-uint32_t UpperOf(uint32_t c) {
-    if (c >= 'a' && c <= 'z') return c - 32;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
-    switch (c) {
-        case 0xFF:
-            return 0x178;
-        case 0x153:
-            return 0x152;
-        case 0x161:
-            return 0x160;
-        case 0x17E:
-            return 0x17D;
-        case 0x192:
-            return 0x191;
-        default:
-            return c;
-    }
-}
-
-// The key a name is looked up by: its UTF-8 with every letter upper-cased.
-// Bytes that are not UTF-8 (names other programs wrote) are kept as they are.
-std::string FoldKey(const std::string& utf8) {
-    std::string key;
-    key.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        uint32_t c = b;
-        size_t length = 1;
-        auto follows = [&](size_t k) {
-            return i + k < utf8.size() && (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80;
-        };
-        if (b >= 0xC0 && b < 0xE0 && follows(1)) {
-            c = (b & 0x1Fu) << 6 | (utf8[i + 1] & 0x3F);
-            length = 2;
-        } else if (b >= 0xE0 && b < 0xF0 && follows(1) && follows(2)) {
-            c = (b & 0x0Fu) << 12 | (utf8[i + 1] & 0x3F) << 6 | (utf8[i + 2] & 0x3F);
-            length = 3;
-        }
-        const uint32_t upper = UpperOf(c);
-        if (upper == c) {
-            key.append(utf8, i, length);
-        } else if (upper < 0x80) {
-            key += static_cast<char>(upper);
-        } else {  // every other upper case here lies below 0x800
-            key += static_cast<char>(0xC0 | upper >> 6);
-            key += static_cast<char>(0x80 | (upper & 0x3F));
-        }
-        i += length;
-    }
-    return key;
-}
-
-// A part Windows accepts in a name: no control characters and none of "*?<>|":.
+// A part Windows accepts as a name.
 bool IsValidPart(const std::string& part) {
-    if (part.empty()) return false;
-    for (const char c : part)
-        if (static_cast<unsigned char>(c) < 0x20 || std::strchr("\"*:<>?|", c) != nullptr)
-            return false;
-    return true;
-}
-
-// The parts of a path; a doubled separator collapses, as on Windows.
-std::vector<std::string> PartsOf(const std::string& path) {
-    std::vector<std::string> parts;
-    size_t begin = 0;
-    for (size_t i = 0; i <= path.size(); ++i) {
-        if (i < path.size() && path[i] != '\\' && path[i] != '/') continue;
-        if (i > begin) parts.push_back(path.substr(begin, i - begin));
-        begin = i + 1;
-    }
-    return parts;
-}
-
-// Windows drops the dots and spaces that end a file name.
-std::string WithoutTrailingDotsAndSpaces(std::string name) {
-    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
-    return name;
+    return !part.empty() && !HasRefusedCharacter(part);
 }
 
 Kind KindOf(const std::string& native) {
     struct stat st;
-    if (lstat(native.c_str(), &st) != 0) return Kind::kOther;
-    if (S_ISREG(st.st_mode)) return Kind::kFile;
-    if (S_ISDIR(st.st_mode)) return Kind::kFolder;
-    return Kind::kOther;
+    if (lstat(native.c_str(), &st) != 0) return Kind::Other;
+    if (S_ISREG(st.st_mode)) return Kind::File;
+    if (S_ISDIR(st.st_mode)) return Kind::Folder;
+    return Kind::Other;
 }
 
-std::string ErrorText(int code) {
-    return OsErrorText(code);
-}
-
-// An open folder that outputs are created and named in, relative to it, so
-// that the system does not walk the folder's path again for every file.
-class FolderHandle {
-public:
-    explicit FolderHandle(int fd) : fd_(fd) {}
-    ~FolderHandle() { close(fd_); }
-    FolderHandle(const FolderHandle&) = delete;
-    FolderHandle& operator=(const FolderHandle&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// Names a file that has none (O_TMPFILE) in folder. Through /proc: naming
-// it through its own descriptor (AT_EMPTY_PATH) needs a privilege.
-int LinkAnonymous(int fd, int folder, const std::string& name) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    return linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW);
-}
-
-// An output under no name at all where the file system allows it (O_TMPFILE):
-// it gets its name in one step once complete, and nothing is left behind if
-// the program dies. Elsewhere, under a temporary name beside its target.
-class PosixPendingFile : public PendingFile {
-public:
-    PosixPendingFile(int fd, std::shared_ptr<FolderHandle> folder, std::string temporary)
-        : fd_(fd), folder_(std::move(folder)), temporary_(std::move(temporary)) {}
-    ~PosixPendingFile() override {
-        if (fd_ >= 0) close(fd_);
-        if (!temporary_.empty()) unlinkat(folder_->fd(), temporary_.c_str(), 0);
-    }
-
-    bool Write(const uint8_t* bytes, size_t count, std::string& error) override {
-        while (count > 0) {
-            const ssize_t n = write(fd_, bytes, count);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                error = ErrorText(errno);
-                return false;
-            }
-            bytes += n;
-            count -= static_cast<size_t>(n);
-        }
-        return true;
-    }
-
-    bool Truncate(std::string& error) override {
-        if (ftruncate(fd_, 0) == 0 && lseek(fd_, 0, SEEK_SET) == 0) return true;
-        error = ErrorText(errno);
-        return false;
-    }
-
-    // Gives the finished file the name target in folder, replacing a file
-    // there; on failure the destructor removes it.
-    bool MoveTo(const std::shared_ptr<FolderHandle>& folder, const std::string& target,
-                const std::string& spareName, std::string& error) {
-        if (temporary_.empty()) {
-            if (LinkAnonymous(fd_, folder->fd(), target) == 0) return Close(error);
-            if (errno != EEXIST) {
-                error = ErrorText(errno);
-                return false;
-            }
-            // A file is there to replace: name this one beside it, then rename.
-            if (LinkAnonymous(fd_, folder->fd(), spareName) != 0) {
-                error = ErrorText(errno);
-                return false;
-            }
-            folder_ = folder;
-            temporary_ = spareName;
-        }
-        if (renameat(folder_->fd(), temporary_.c_str(), folder->fd(), target.c_str()) != 0) {
-            error = ErrorText(errno);
-            return false;
-        }
-        temporary_.clear();
-        return Close(error);
-    }
-
-private:
-    bool Close(std::string& error) {
-        const int fd = fd_;
-        fd_ = -1;
-        if (close(fd) == 0) return true;
-        error = ErrorText(errno);
-        return false;
-    }
-
-    int fd_;
-    std::shared_ptr<FolderHandle> folder_;
-    std::string temporary_;  // empty while the file has no name
+// Where a path leads, once its folder was found.
+struct FileEntry {
+    std::string folder;  // the native folder
+    std::string key;     // the file's NameKey
+    std::string name;    // its UTF-8 name, without the dots and spaces Windows drops
 };
 
 }  // namespace
@@ -228,24 +61,17 @@ struct OutputFolder::State {
     std::unordered_map<std::string, std::string> found;
     // Open folders by native path; a few at a time, since an archive may
     // have more folders than a process may hold open.
-    std::unordered_map<std::string, std::shared_ptr<FolderHandle>> open;
-    unsigned long counter = 0;
-    const std::string temporaryPrefix = ".h4rx-" + std::to_string(getpid()) + "-";
-
-    // A temporary name, relative to its folder.
-    std::string TemporaryName() { return temporaryPrefix + std::to_string(++counter) + ".tmp"; }
+    std::unordered_map<std::string, std::shared_ptr<OpenFolder>> open;
 
     // The folder opened (the folder the user named may be a link: links below
-    // it are never reached, FindFolder refuses them); null with errno set when it cannot be.
-    std::shared_ptr<FolderHandle> Open(const std::string& native) {
+    // it are never reached, FindFolder refuses them).
+    std::shared_ptr<OpenFolder> Open(const std::string& native) {
         const auto known = open.find(native);
         if (known != open.end()) return known->second;
-        const int fd = ::open(native.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return nullptr;
+        std::shared_ptr<OpenFolder> folder = OpenFolder::Open(native);
         if (open.size() >= 64) open.clear();
-        auto handle = std::make_shared<FolderHandle>(fd);
-        open.emplace(native, handle);
-        return handle;
+        open.emplace(native, folder);
+        return folder;
     }
 
     Listing& ListingOf(const std::string& folder) {
@@ -256,37 +82,36 @@ struct OutputFolder::State {
             while (const dirent* e = readdir(dir)) {
                 const std::string name = e->d_name;
                 if (name == "." || name == "..") continue;
-                Kind kind = Kind::kOther;
+                Kind kind = Kind::Other;
                 if (e->d_type == DT_REG)
-                    kind = Kind::kFile;
+                    kind = Kind::File;
                 else if (e->d_type == DT_DIR)
-                    kind = Kind::kFolder;
+                    kind = Kind::Folder;
                 else if (e->d_type == DT_UNKNOWN)
                     kind = KindOf(folder + "/" + name);
                 // Two names on disk that differ only in case: the first one found answers.
-                listing.emplace(FoldKey(name), Known{name, kind});
+                listing.emplace(NameKey(name), Known{name, kind});
             }
             closedir(dir);
         }
         return listing;
     }
 
-    // The native folder of the first count parts; with create, missing ones
-    // are made. Sets errno and returns false when it cannot.
-    bool FindFolder(const std::vector<std::string>& parts, size_t count, bool create,
-                    std::string& native) {
+    // The native folder of the parts; with create, missing ones are made.
+    // Sets errno and returns false when it cannot.
+    bool FindFolder(const std::vector<std::string>& parts, bool create, std::string& native) {
         native = root;
-        for (size_t i = 0; i < count; ++i) {
-            if (!IsValidPart(parts[i])) {
+        for (const std::string& part : parts) {
+            if (!IsValidPart(part)) {
                 errno = EINVAL;
                 return false;
             }
-            const std::string name = AnsiToUtf8(parts[i]);
+            const std::string name = AnsiToUtf8(part);
             Listing& listing = ListingOf(native);
-            const std::string key = FoldKey(name);
+            const std::string key = NameKey(name);
             const auto found = listing.find(key);
             if (found != listing.end()) {
-                if (found->second.kind != Kind::kFolder) {
+                if (found->second.kind != Kind::Folder) {
                     errno = ENOTDIR;
                     return false;
                 }
@@ -299,30 +124,28 @@ struct OutputFolder::State {
             }
             const std::string made = native + "/" + name;
             if (mkdir(made.c_str(), 0777) != 0) return false;
-            listing.emplace(key, Known{name, Kind::kFolder});
+            listing.emplace(key, Known{name, Kind::Folder});
             listings.emplace(made, Listing{});  // new, so known to be empty
             native = made;
         }
         return true;
     }
 
-    // FindFolder for a folder path (parts separated by "\\" or "/"), remembered once found.
+    // FindFolder for a folder path, remembered once found.
     bool FindFolderPath(const std::string& path, bool create, std::string& native) {
         const auto known = found.find(path);
         if (known != found.end()) {
             native = known->second;
             return true;
         }
-        const std::vector<std::string> parts = PartsOf(path);
-        if (!FindFolder(parts, parts.size(), create, native)) return false;
+        if (!FindFolder(PathParts(path), create, native)) return false;
         found.emplace(path, native);
         return true;
     }
 
-    // The folder and the file entry of path; the file's name without the
-    // dots and spaces Windows drops. False (errno set) when the folder is missing.
-    bool FindFile(const std::string& path, std::string& folder, std::string& key,
-                  std::string& name) {
+    // The folder and the file entry of path. False (errno set) when the
+    // folder is missing or the name is one Windows refuses.
+    bool FindFile(const std::string& path, FileEntry& entry) {
         // The last part names the file, the ones before it the folder.
         size_t end = path.find_last_not_of("\\/");
         if (end == std::string::npos) {
@@ -336,9 +159,9 @@ struct OutputFolder::State {
             errno = EINVAL;
             return false;
         }
-        if (!FindFolderPath(path.substr(0, begin), false, folder)) return false;
-        name = AnsiToUtf8(last);
-        key = FoldKey(name);
+        if (!FindFolderPath(path.substr(0, begin), false, entry.folder)) return false;
+        entry.name = AnsiToUtf8(last);
+        entry.key = NameKey(entry.name);
         return true;
     }
 };
@@ -350,11 +173,15 @@ OutputFolder::OutputFolder(const std::string& root) : state_(std::make_unique<St
 
 OutputFolder::~OutputFolder() = default;
 
-bool OutputFolder::Prepare(std::string& error) {
-    if (FolderExists(state_->root)) return true;
-    if (ForceFolders(state_->root)) return true;
-    error = ErrorText(errno);
-    return false;
+void OutputFolder::Prepare() {
+    if (!FolderExists(state_->root) && !ForceFolders(state_->root))
+        throw IoError(errno, state_->root);
+}
+
+bool OutputFolder::Holds(const std::string& relativePath) const {
+    // Every path is taken apart into its parts here, so a leading separator
+    // collapses into the folder.
+    return IsSafeBelow(relativePath, true);
 }
 
 void OutputFolder::MakeFolders(const std::string& folder) {
@@ -363,73 +190,47 @@ void OutputFolder::MakeFolders(const std::string& folder) {
 }
 
 bool OutputFolder::FileExists(const std::string& path) {
-    std::string folder, key, name;
-    if (!state_->FindFile(path, folder, key, name)) return false;
-    const Listing& listing = state_->ListingOf(folder);
-    const auto found = listing.find(key);
-    return found != listing.end() && found->second.kind != Kind::kFolder;
+    FileEntry entry;
+    if (!state_->FindFile(path, entry)) return false;
+    const Listing& listing = state_->ListingOf(entry.folder);
+    const auto found = listing.find(entry.key);
+    return found != listing.end() && found->second.kind != Kind::Folder;
 }
 
-std::unique_ptr<PendingFile> OutputFolder::Create(const std::string& folder, std::string& error) {
+std::unique_ptr<PendingFile> OutputFolder::Create(const std::string& folder) {
     std::string native;
-    std::shared_ptr<FolderHandle> handle;
-    if (state_->FindFolderPath(folder, false, native)) handle = state_->Open(native);
-    if (!handle) {
-        error = ErrorText(errno);
-        return nullptr;
-    }
-    const int anonymous = openat(handle->fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (anonymous >= 0) return std::make_unique<PosixPendingFile>(anonymous, handle, "");
-    for (;;) {
-        const std::string temp = state_->TemporaryName();
-        const int fd =
-            openat(handle->fd(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) return std::make_unique<PosixPendingFile>(fd, handle, temp);
-        if (errno != EEXIST) {
-            error = ErrorText(errno);
-            return nullptr;
-        }
-    }
+    if (!state_->FindFolderPath(folder, false, native)) throw IoError(errno, DisplayPath(folder));
+    return std::make_unique<PendingFile>(state_->Open(native));
 }
 
-bool OutputFolder::Commit(std::unique_ptr<PendingFile> file, const std::string& path,
-                          std::string& error) {
-    auto& pending = static_cast<PosixPendingFile&>(*file);
-    std::string folder, key, name;
-    if (!state_->FindFile(path, folder, key, name)) {
-        error = errno == EINVAL ? "the name is not valid on Windows" : ErrorText(errno);
-        return false;
+void OutputFolder::Commit(std::unique_ptr<PendingFile> file, const std::string& path) {
+    FileEntry entry;
+    if (!state_->FindFile(path, entry)) {
+        if (errno == EINVAL)
+            throw IoError(EINVAL, DisplayPath(path), "the name is not valid on Windows");
+        throw IoError(errno, DisplayPath(path));
     }
-    Listing& listing = state_->ListingOf(folder);
-    const auto found = listing.find(key);
+    Listing& listing = state_->ListingOf(entry.folder);
+    const auto found = listing.find(entry.key);
     if (found != listing.end()) {
-        if (found->second.kind == Kind::kFolder) {
-            error = ErrorText(EISDIR);
-            return false;
-        }
-        name = found->second.name;  // the first spelling stays
+        if (found->second.kind == Kind::Folder) throw IoError(EISDIR, DisplayPath(path));
+        entry.name = found->second.name;  // the first spelling stays
     }
-    const std::shared_ptr<FolderHandle> handle = state_->Open(folder);
-    if (!handle) {
-        error = ErrorText(errno);
-        return false;
-    }
-    if (!pending.MoveTo(handle, name, state_->TemporaryName(), error)) return false;
-    listing[key] = Known{name, Kind::kFile};
-    return true;
+    file->Commit(state_->Open(entry.folder), entry.name);
+    listing[entry.key] = Known{entry.name, Kind::File};
 }
 
 void OutputFolder::Remove(const std::string& path) {
-    std::string folder, key, name;
-    if (!state_->FindFile(path, folder, key, name)) return;
-    Listing& listing = state_->ListingOf(folder);
-    const auto found = listing.find(key);
-    if (found == listing.end() || found->second.kind == Kind::kFolder) return;
-    if (unlink((folder + "/" + found->second.name).c_str()) == 0) listing.erase(found);
+    FileEntry entry;
+    if (!state_->FindFile(path, entry)) return;
+    Listing& listing = state_->ListingOf(entry.folder);
+    const auto found = listing.find(entry.key);
+    if (found == listing.end() || found->second.kind == Kind::Folder) return;
+    if (unlink((entry.folder + "/" + found->second.name).c_str()) == 0) listing.erase(found);
 }
 
-std::string OutputFolder::Shown(const std::string& path) const {
+std::string OutputFolder::DisplayPath(const std::string& path) const {
     std::string shown = state_->root;
-    for (const std::string& part : PartsOf(path)) shown += "/" + ::Shown(part);
+    for (const std::string& part : PathParts(path)) shown += "/" + Printable(part);
     return shown;
 }

@@ -40,8 +40,8 @@ void Progress::Update(int64_t entriesDone, int64_t bytesDone) {
     const double seconds = Seconds();
     const double rate = seconds > 0 ? static_cast<double>(bytesDone) / seconds : 0;
     std::string line = std::to_string(entriesDone) + "/" + std::to_string(totalEntries_) +
-                       " entries, " + ShownBytes(bytesDone) + ", " +
-                       ShownBytes(static_cast<int64_t>(rate)) + "/s";
+                       " entries, " + HumanSize(bytesDone) + ", " +
+                       HumanSize(static_cast<int64_t>(rate)) + "/s";
     if (rate > 0 && bytesDone < totalBytes_)
         line += ", " + Clock(static_cast<double>(totalBytes_ - bytesDone) / rate) + " left";
     // Blanks over what a longer line before left; no terminal codes, so a

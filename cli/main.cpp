@@ -9,6 +9,7 @@
 #include "cli/Commands.h"
 #include "cli/Console.h"
 #include "cli/Interrupt.h"
+#include "files/IoError.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ constexpr char kExitCodes[] =
     "error, or the file is not an archive or cannot be read; 3 the index is damaged (the "
     "entries before the damage were handled); 130 interrupted by Ctrl-C, after cleaning up.";
 
-void AddSelection(CLI::App& command, Selection& selection) {
+void AddSelection(CLI::App& command, EntrySelection& selection) {
     command.add_option("--type", selection.types,
                        "only entries of this type, the first part of the name (sound, bink, "
                        "strings, ...); may be given more than once");
@@ -98,6 +99,16 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
     try {
         return Run(argc, argv);
+    } catch (const CommandFailure& failure) {
+        std::fflush(stdout);
+        Warn(failure.message);
+        return failure.exitCode;
+    } catch (const IoError& e) {
+        // The outputs' errors are each entry's and reported with it: what
+        // reaches this far is the archive's.
+        std::fflush(stdout);
+        Warn(e.Path() + ": cannot read the file: " + e.Reason());
+        return kExitUsage;
     } catch (const Interruption&) {
         std::fflush(stdout);
         Warn("interrupted; the file being written was removed");

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
 
 #include "archive/FileSlots.h"
-#include "archive/IoError.h"
-#include "extract/FileSystem.h"
+#include "files/FileSystem.h"
+#include "files/IoError.h"
+#include "files/PartialOutput.h"
 #include "text/TextHelpers.h"
 
 namespace {
@@ -17,40 +17,36 @@ constexpr uint8_t kOutputSlot = 2;
 
 static_assert(kCopyChunk <= kTransferBufferSize);
 
-// Closes slot 2 and erases its file on every way out but a finished copy, so
-// that no partial output is left to look like a good one.
-class PartialOutput {
+// Slot 2's file, closed on every way out and removed unless it was written
+// in full, so that no partial output is left to look like a good one.
+class SlotOutput {
 public:
-    explicit PartialOutput(std::string path) : path_(std::move(path)) {}
-    ~PartialOutput() {
-        if (kept_) return;
-        SlotRelease(kOutputSlot);
-        EraseFile(path_);
-    }
-    PartialOutput(const PartialOutput&) = delete;
-    PartialOutput& operator=(const PartialOutput&) = delete;
+    explicit SlotOutput(const std::string& nativePath) : partial_(nativePath) {}
+    // Runs before partial_ goes: Windows removes no open file.
+    ~SlotOutput() { SlotRelease(kOutputSlot); }
+    SlotOutput(const SlotOutput&) = delete;
+    SlotOutput& operator=(const SlotOutput&) = delete;
 
     // Closes the finished file; false when the system reports a failure at closing.
     bool Keep() {
         try {
             SlotClose(kOutputSlot);
         } catch (const IoError&) {
-            return false;  // the slot is closed all the same; the destructor erases the file
+            return false;  // the slot is closed all the same; the file goes
         }
-        kept_ = true;
+        partial_.Keep();
         return true;
     }
 
 private:
-    std::string path_;
-    bool kept_ = false;
+    PartialOutput partial_;
 };
 
 }  // namespace
 
 bool TargetExists(const ExtractTarget& target) {
     const ExistenceNames names = ExistenceNamesOf(target);
-    return FileExists(names.target) || FileExists(names.shortened);
+    return FileExists(names.target) || (!names.shortened.empty() && FileExists(names.shortened));
 }
 
 CopyOutcome CopyEntry(const ExtractTarget& target, bool overwrite,
@@ -60,10 +56,10 @@ CopyOutcome CopyEntry(const ExtractTarget& target, bool overwrite,
         ForceFolders(target.TargetFolder);  // a failure shows when the file is created
     if (!overwrite && TargetExists(target)) return CopyOutcome::Skipped;
 
-    const std::string path = target.TargetPath();
-    SlotAssign(kOutputSlot, NativePath(path));
+    const std::string path = NativePath(target.TargetPath());
+    SlotAssign(kOutputSlot, path);
     if (SlotRewrite(kOutputSlot) != 0) return CopyOutcome::CannotCreate;
-    PartialOutput output(path);
+    SlotOutput output(path);
 
     SlotSeek(kArchiveSlot, target.DataOffset);
     int32_t remaining = target.DataSize;

@@ -18,8 +18,8 @@ enum class CopyOutcome {
 // The maximum bytes moved per read and write: the transfer buffer's size.
 constexpr int32_t kCopyChunk = 50000;
 
-// A file named TargetPath() exists, or one named by that text less its last
-// three characters: for a ".gz" target, the file an earlier decompression left.
+// The existence rule (ExistenceNamesOf): a file named TargetPath() exists, or
+// one named by that text less its last three characters, below the folder.
 bool TargetExists(const ExtractTarget& target);
 
 // Copies the target's data range from the archive open in slot 1 to a new file

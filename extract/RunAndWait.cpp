@@ -4,26 +4,11 @@
 
 #include <shellapi.h>
 
-#include "toolkit/Application.h"
+#include "files/ScopedHandle.h"
 
 namespace {
 
 constexpr DWORD kWaitSliceMs = 100;
-
-// The process handle, closed once the wait is over.
-class ProcessHandle {
-public:
-    explicit ProcessHandle(HANDLE h) : h_(h) {}
-    ~ProcessHandle() {
-        if (h_) CloseHandle(h_);
-    }
-    ProcessHandle(const ProcessHandle&) = delete;
-    ProcessHandle& operator=(const ProcessHandle&) = delete;
-    HANDLE Get() const { return h_; }
-
-private:
-    HANDLE h_;
-};
 
 }  // namespace
 
@@ -31,19 +16,20 @@ private:
 static_assert(sizeof(SHELLEXECUTEINFOA) == 60, "the launch request of the 32-bit program");
 #endif
 
-WaitEnd RunAndWait(const std::string& programPath, const std::string& parameters) {
+WaitEnd RunAndWait(const std::string& programPath, const std::string& parameters,
+                   const WaitHost& host) {
     SHELLEXECUTEINFOA request{};
     request.cbSize = sizeof request;
     // Only this flag: the process handle comes back, and the system still
     // reports a program that cannot be started.
     request.fMask = SEE_MASK_NOCLOSEPROCESS;
-    request.hwnd = Application.Handle();
+    request.hwnd = host.owner;
     request.lpFile = programPath.c_str();
     request.lpParameters = parameters.c_str();
     request.nShow = SW_SHOWNORMAL;
     if (!ShellExecuteExA(&request)) return WaitEnd::NotStarted;
 
-    const ProcessHandle process(request.hProcess);
+    const ScopedHandle process(request.hProcess);  // released once the wait is over
     // Wait in slices, handling the window's messages in between, so that the
     // user can press Stop! or close the window.
     for (;;) {
@@ -51,8 +37,8 @@ WaitEnd RunAndWait(const std::string& programPath, const std::string& parameters
             case WAIT_OBJECT_0:
                 return WaitEnd::Ended;
             case WAIT_TIMEOUT:
-                Application.ProcessMessages();
-                if (Application.Terminated()) return WaitEnd::GivenUp;
+                if (host.handlePendingMessages) host.handlePendingMessages();
+                if (host.ending && host.ending()) return WaitEnd::GivenUp;
                 break;
             default:
                 // No process handle came back, or the wait failed: whether the

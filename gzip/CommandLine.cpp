@@ -1,6 +1,6 @@
 // Splits the raw command line the way h4rx writes it: blanks between tokens,
 // double quotes around paths, backslashes as plain characters.
-#include "CommandLine.h"
+#include "gzip/CommandLine.h"
 
 #include <cstring>
 
@@ -46,22 +46,4 @@ std::optional<std::vector<std::string>> SplitParameters(const char* commandLine)
         p = SkipBlanks(p);
     }
     return tokens;
-}
-
-std::optional<std::string> WithoutGzSuffix(const std::string& path) {
-    constexpr char kSuffix[] = ".gz";
-    constexpr size_t kSuffixLength = sizeof(kSuffix) - 1;
-    const std::string name = FileNameOf(path);
-    if (name.size() <= kSuffixLength) return std::nullopt;
-    for (size_t i = 0; i < kSuffixLength; ++i) {
-        const char c = name[name.size() - kSuffixLength + i];
-        const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        if (lower != kSuffix[i]) return std::nullopt;
-    }
-    return path.substr(0, path.size() - kSuffixLength);
-}
-
-std::string FileNameOf(const std::string& path) {
-    const size_t separator = path.find_last_of("\\/");
-    return separator == std::string::npos ? path : path.substr(separator + 1);
 }

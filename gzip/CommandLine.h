@@ -1,4 +1,4 @@
-// Reads the parameter text h4rx passes to a decompressor and the ".gz" name in it.
+// Reads the parameter text h4rx passes to a decompressor.
 #pragma once
 
 #include <optional>
@@ -11,10 +11,3 @@
 // the closing quote as the C runtime's argv would have it. Nothing when a
 // quote is left open or a closing quote runs into more text.
 std::optional<std::vector<std::string>> SplitParameters(const char* commandLine);
-
-// The path less its ".gz" (in any case, as Windows names are), or nothing when
-// the file name does not end in ".gz" or has nothing before it.
-std::optional<std::string> WithoutGzSuffix(const std::string& path);
-
-// The part of a path after its last folder separator.
-std::string FileNameOf(const std::string& path);

@@ -6,13 +6,13 @@
 // How a decompressor run ended. gzip_win and the WinZip stand-in exit with
 // these values, so a caller can tell a refused command line from damaged data.
 enum class GzipOutcome : int {
-    kDecompressed = 0,
-    kBadParameters = 1,
-    kCannotRead = 2,
-    kNotGzip = 3,
-    kDamaged = 4,  // truncated, corrupt or failing its CRC or length check
-    kCannotWrite = 5,
-    kSourceKept = 6,  // the output is complete, but the .gz file could not be removed
+    Decompressed = 0,
+    BadParameters = 1,
+    CannotRead = 2,
+    NotGzip = 3,
+    Damaged = 4,  // truncated, corrupt or failing its CRC or length check
+    CannotWrite = 5,
+    SourceKept = 6,  // the output is complete, but the .gz file could not be removed
 };
 
 // Every member of the gzip file source, one after another as gzip does, goes

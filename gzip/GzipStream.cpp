@@ -1,4 +1,4 @@
-#include "GzipStream.h"
+#include "gzip/GzipStream.h"
 
 namespace {
 
@@ -22,13 +22,13 @@ GzipInflater::~GzipInflater() {
 
 void GzipInflater::Reset() {
     if (ready_) inflateReset(&stream_);
-    state_ = State::kMagic;
-    failure_ = InflateResult::kInflating;
+    state_ = State::Magic;
+    failure_ = InflateResult::Inflating;
     lookaheadCount_ = 0;
 }
 
 InflateResult GzipInflater::Fail(InflateResult result) {
-    state_ = State::kFailed;
+    state_ = State::Failed;
     failure_ = result;
     return result;
 }
@@ -46,74 +46,73 @@ InflateResult GzipInflater::Inflate(const uint8_t* bytes, size_t count, InflateS
         // Z_BUF_ERROR with room for output: every byte offered is used and the
         // member goes on in the next piece. Anything else is corrupt data.
         if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
-            return Fail(InflateResult::kDamaged);
+            return Fail(InflateResult::Damaged);
         const size_t produced = output_.size() - stream_.avail_out;
         if (produced > 0 && !sink.Write(output_.data(), produced))
-            return Fail(InflateResult::kSinkFailed);
+            return Fail(InflateResult::SinkFailed);
         if (status == Z_STREAM_END) {
-            state_ = State::kBetweenMembers;
+            state_ = State::BetweenMembers;
             break;
         }
         if (status == Z_BUF_ERROR || (stream_.avail_in == 0 && stream_.avail_out != 0)) break;
     }
     consumed = count - stream_.avail_in;
-    return InflateResult::kInflating;
+    return InflateResult::Inflating;
 }
 
 InflateResult GzipInflater::Push(const uint8_t* bytes, size_t count, InflateSink& sink) {
-    if (!ready_) return Fail(InflateResult::kDamaged);
+    if (!ready_) return Fail(InflateResult::Damaged);
     while (count > 0) {
         switch (state_) {
-            case State::kFailed:
+            case State::Failed:
                 return failure_;
-            case State::kDone:
-                return InflateResult::kInflating;  // what follows the last member is ignored
-            case State::kMagic:
-            case State::kBetweenMembers: {
+            case State::Done:
+                return InflateResult::Inflating;  // what follows the last member is ignored
+            case State::Magic:
+            case State::BetweenMembers: {
                 // Two bytes decide whether a member begins here.
                 while (lookaheadCount_ < 2 && count > 0) {
                     lookahead_[lookaheadCount_++] = *bytes++;
                     --count;
                 }
-                if (lookaheadCount_ < 2) return InflateResult::kInflating;
+                if (lookaheadCount_ < 2) return InflateResult::Inflating;
                 if (!IsMagic(lookahead_)) {
-                    if (state_ == State::kMagic) return Fail(InflateResult::kNotGzip);
-                    state_ = State::kDone;
-                    return InflateResult::kInflating;
+                    if (state_ == State::Magic) return Fail(InflateResult::NotGzip);
+                    state_ = State::Done;
+                    return InflateResult::Inflating;
                 }
-                if (state_ == State::kBetweenMembers) inflateReset(&stream_);
-                state_ = State::kMember;
+                if (state_ == State::BetweenMembers) inflateReset(&stream_);
+                state_ = State::Member;
                 lookaheadCount_ = 0;
                 size_t used = 0;
-                if (Inflate(lookahead_, 2, sink, used) != InflateResult::kInflating)
-                    return failure_;
+                if (Inflate(lookahead_, 2, sink, used) != InflateResult::Inflating) return failure_;
                 break;
             }
-            case State::kMember: {
+            case State::Member: {
                 size_t used = 0;
-                if (Inflate(bytes, count, sink, used) != InflateResult::kInflating) return failure_;
+                if (Inflate(bytes, count, sink, used) != InflateResult::Inflating) return failure_;
                 // zlib takes every byte offered unless the member ends; taking none is corruption.
-                if (used == 0 && state_ == State::kMember) return Fail(InflateResult::kDamaged);
+                if (used == 0 && state_ == State::Member) return Fail(InflateResult::Damaged);
                 bytes += used;
                 count -= used;
                 break;
             }
         }
     }
-    return state_ == State::kFailed ? failure_ : InflateResult::kInflating;
+    return state_ == State::Failed ? failure_ : InflateResult::Inflating;
 }
 
 InflateResult GzipInflater::Finish() {
     switch (state_) {
-        case State::kFailed:
+        case State::Failed:
             return failure_;
-        case State::kMagic:  // fewer than two bytes: no member at all
-            return Fail(InflateResult::kNotGzip);
-        case State::kMember:  // the data ended inside a member
-            return Fail(InflateResult::kDamaged);
-        case State::kBetweenMembers:
-        case State::kDone:
+        case State::Magic:  // fewer than two bytes: no member at all
+            return Fail(InflateResult::NotGzip);
+        case State::Member:  // the data ended inside a member
+            return Fail(InflateResult::Damaged);
+        case State::BetweenMembers:
+        case State::Done:
             break;
     }
-    return InflateResult::kDecompressed;
+    return InflateResult::Decompressed;
 }

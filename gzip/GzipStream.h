@@ -17,11 +17,11 @@ public:
 };
 
 enum class InflateResult {
-    kInflating,     // so far so good: push more, or finish
-    kDecompressed,  // finished: every member inflated
-    kNotGzip,       // the data does not begin with a gzip member
-    kDamaged,       // truncated, corrupt, or failing its CRC or length check
-    kSinkFailed,    // the sink refused bytes
+    Inflating,     // so far so good: push more, or finish
+    Decompressed,  // finished: every member inflated
+    NotGzip,       // the data does not begin with a gzip member
+    Damaged,       // truncated, corrupt, or failing its CRC or length check
+    SinkFailed,    // the sink refused bytes
 };
 
 class GzipInflater {
@@ -33,22 +33,22 @@ public:
 
     // Ready for another stream; the memory is kept.
     void Reset();
-    // The next piece of the stream. Returns kInflating while all is well,
+    // The next piece of the stream. Returns Inflating while all is well,
     // else the outcome, after which further pieces are ignored.
     InflateResult Push(const uint8_t* bytes, size_t count, InflateSink& sink);
     // The stream has ended: its outcome.
     InflateResult Finish();
 
 private:
-    enum class State { kMagic, kMember, kBetweenMembers, kDone, kFailed };
+    enum class State { Magic, Member, BetweenMembers, Done, Failed };
 
     InflateResult Inflate(const uint8_t* bytes, size_t count, InflateSink& sink, size_t& consumed);
     InflateResult Fail(InflateResult result);
 
     z_stream stream_{};
     bool ready_ = false;
-    State state_ = State::kMagic;
-    InflateResult failure_ = InflateResult::kInflating;
+    State state_ = State::Magic;
+    InflateResult failure_ = InflateResult::Inflating;
     uint8_t lookahead_[2] = {};  // the first bytes of a member, until two have come
     size_t lookaheadCount_ = 0;
     std::vector<uint8_t> output_;

@@ -2,21 +2,22 @@
 // content under the name less ".gz", as h4rx asks for each compressed entry.
 #include <windows.h>
 
-#include "CommandLine.h"
-#include "GzipFile.h"
+#include "gzip/CommandLine.h"
+#include "gzip/GzName.h"
+#include "gzip/GzipFile.h"
 
 namespace {
 
 GzipOutcome Run(const char* commandLine) {
     const auto parameters = SplitParameters(commandLine);
     if (!parameters || parameters->size() != 2 || (*parameters)[0] != "-dfq")
-        return GzipOutcome::kBadParameters;
+        return GzipOutcome::BadParameters;
     const std::string& source = (*parameters)[1];
-    const auto target = WithoutGzSuffix(source);
-    if (!target) return GzipOutcome::kBadParameters;
+    const auto target = PlainNameOf(source);
+    if (!target) return GzipOutcome::BadParameters;
     const GzipOutcome outcome = DecompressGzipFile(source, *target);
-    if (outcome != GzipOutcome::kDecompressed) return outcome;
-    return DeleteFileA(source.c_str()) ? outcome : GzipOutcome::kSourceKept;
+    if (outcome != GzipOutcome::Decompressed) return outcome;
+    return DeleteFileA(source.c_str()) ? outcome : GzipOutcome::SourceKept;
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include "TempFolder.h"
 #include "archive/EntryTable.h"
 #include "archive/FileSlots.h"
-#include "archive/IndexReader.h"
-#include "archive/IoError.h"
+#include "archive/RowText.h"
 #include "extract/EntryCopy.h"
-#include "extract/FileSystem.h"
+#include "files/FileSystem.h"
+#include "files/IoError.h"
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -135,6 +135,16 @@ TEST_F(EntryCopyTest, ExistingTargetIsSkippedUnlessOverwriting) {
             EXPECT_EQ(fixture::ReadFileBytes(existing), "old");
         }
     }
+}
+
+TEST_F(EntryCopyTest, ExistenceLooksOnlyBelowTheFolder) {
+    // "out\\a" less three characters would be the file "ou" beside the folder.
+    fixture::WriteFileBytes(dir.File("ou"), "outside");
+    fs::create_directories(dir.File("out"));
+    const ExtractTarget t = Target("a", 10, 100, {false, false, false}, dir.File("out") + "\\");
+    EXPECT_EQ(Copy(t), CopyOutcome::Written);
+    EXPECT_EQ(Contents(t), archive.substr(10, 100));
+    EXPECT_EQ(fixture::ReadFileBytes(dir.File("ou")), "outside");
 }
 
 TEST_F(EntryCopyTest, FolderOfTheTargetsNameIsNoExistingFile) {

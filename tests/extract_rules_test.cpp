@@ -4,7 +4,7 @@
 #include <string>
 
 #include "archive/EntryTable.h"
-#include "archive/IndexReader.h"
+#include "archive/RowText.h"
 #include "extract/PathSafety.h"
 #include "extract/TargetNaming.h"
 #include "text/PieceTable.h"

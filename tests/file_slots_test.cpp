@@ -6,7 +6,7 @@
 #include "ArchiveWriter.h"
 #include "TempFolder.h"
 #include "archive/FileSlots.h"
-#include "archive/IoError.h"
+#include "files/IoError.h"
 
 #ifdef _WIN32
 #include <windows.h>

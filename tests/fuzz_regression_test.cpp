@@ -7,7 +7,7 @@
 #include "archive/EntryTable.h"
 #include "archive/FileSlots.h"
 #include "archive/IndexReader.h"
-#include "archive/IoError.h"
+#include "files/IoError.h"
 
 namespace {
 

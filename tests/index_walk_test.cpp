@@ -13,6 +13,7 @@
 #include "archive/EntryTable.h"
 #include "archive/IndexReader.h"
 #include "archive/IndexWalk.h"
+#include "archive/RowText.h"
 
 namespace {
 

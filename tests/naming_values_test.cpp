@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "archive/EntryTable.h"
-#include "archive/IndexReader.h"
+#include "archive/RowText.h"
 #include "extract/TargetNaming.h"
 #include "text/PieceTable.h"
 
@@ -42,4 +42,26 @@ TEST(NameEntry, ExistenceNamesAreTheTargetAndItLessThreeCharacters) {
     const ExistenceNames names = ExistenceNamesOf(t);
     EXPECT_EQ(names.target, "D:\\sound\\music\\theme.mp3.gz");
     EXPECT_EQ(names.shortened, "D:\\sound\\music\\theme.mp3");
+}
+
+TEST(NameEntry, TheShorterExistenceNameStaysBelowTheFolder) {
+    const struct {
+        const char* path;
+        const char* shortened;
+    } cases[] = {
+        {"sound\\music\\theme.mp3.gz", "sound\\music\\theme.mp3"},
+        {"x.bik", "x."},  // Windows looks for "x"
+        {"abcd", "a"},
+        {"abcd\\e", "abc"},
+        {"abc", ""},       // nothing would be left
+        {"a", ""},         // the folder's own name, cut
+        {"...gz", ""},     // ".." is the folder's parent
+        {"x\\...gz", ""},  // "x\.." is the folder itself
+        {"CONx\\y", ""},   // "CON" is a device
+    };
+    for (const auto& c : cases) {
+        const ExistenceNames names = ExistenceNamesOf(c.path);
+        EXPECT_EQ(names.target, c.path);
+        EXPECT_EQ(names.shortened, c.shortened) << c.path;
+    }
 }

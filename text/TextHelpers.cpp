@@ -4,8 +4,8 @@ std::string FormatPlain(int32_t value) {
     return std::to_string(value);
 }
 
-std::string FormatGrouped(int32_t value) {
-    std::string text = FormatPlain(value);
+std::string FormatGrouped(int64_t value) {
+    std::string text = std::to_string(value);
     const bool negative = !text.empty() && text[0] == '-';
     if (negative) text.erase(0, 1);
     // Insert from the right so earlier insertions do not move later positions.

@@ -6,7 +6,8 @@
 #include <string>
 
 // Decimal text with "," between groups of three digits: -1234 gives "-1,234".
-std::string FormatGrouped(int32_t value);
+// Archive positions and sizes are 32-bit; their sums may not be.
+std::string FormatGrouped(int64_t value);
 // Decimal text without separators.
 std::string FormatPlain(int32_t value);
 

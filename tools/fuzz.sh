@@ -1,17 +1,26 @@
 #!/bin/sh
-# Builds the index-walk fuzz target with clang's libFuzzer and runs it.
-#   tools/fuzz.sh [SECONDS]      (default 600)
-# Crashing inputs land in build/fuzz/; copy them into tests/fuzz-regressions/
-# so the test command replays them for ever.
+# Builds the fuzz targets (tests/fuzz/) with clang's libFuzzer and runs them.
+#   tools/fuzz.sh [TARGET] [SECONDS]
+# TARGET: index-walk or naming (default: each in turn); SECONDS per target
+# (default 600). Inputs that reach new code collect in build/fuzz/corpus-TARGET;
+# an input that fails a check lands in build/fuzz/: copy it into
+# tests/fuzz-corpus/TARGET/, which the test command replays for ever.
 set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
+case "${1:-}" in
+    index-walk | naming) targets=$1; shift ;;
+    *) targets="index-walk naming" ;;
+esac
+seconds=${1:-600}
 H4RX_EXTRA_PACKAGES="clang libclang-rt-dev" "$top/tools/setup.sh"
 out="$top/build/fuzz"
-mkdir -p "$out/corpus"
-cp "$top"/tests/fuzz-regressions/* "$out/corpus/" 2>/dev/null || true
-clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I"$top" \
-    "$top/tools/fuzz/index_fuzz.cpp" "$top"/text/*.cpp \
-    "$top/archive/FileSlots.cpp" "$top/archive/IoError.cpp" "$top/archive/EntryTable.cpp" \
-    "$top/archive/IndexWalk.cpp" "$top/archive/IndexReader.cpp" "$top/archive/OsFilePosix.cpp" -o "$out/index_fuzz"
-cd "$out"
-./index_fuzz -max_total_time="${1:-600}" -max_len=4096 -artifact_prefix="$out/" corpus
+if [ ! -f "$out/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S "$top" -B "$out" -G Ninja -DH4RX_FUZZ=ON -DH4RX_SANITIZE=OFF >/dev/null
+fi
+for target in $targets; do
+    program=$(echo "$target" | tr - _)_fuzz
+    cmake --build "$out" --target "$program"
+    mkdir -p "$out/corpus-$target"
+    "$out/tests/$program" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
+        -artifact_prefix="$out/" "$out/corpus-$target" "$top/tests/fuzz-corpus/$target"
+done

@@ -42,7 +42,7 @@ TEST(EntryReader, EachRangeGetsItsOwnBytesInAnyOrder) {
         EntryReader::Outcome outcome;
         EXPECT_EQ(ReadAll(reader, file, r.offset, r.size, outcome),
                   content.substr(r.offset, r.size));
-        EXPECT_EQ(outcome, EntryReader::Outcome::kRead);
+        EXPECT_EQ(outcome, EntryReader::Outcome::Read);
     }
 }
 
@@ -58,9 +58,9 @@ TEST(EntryReader, AFileThatShrankEndsTheRead) {
     EntryReader reader(16);
     EntryReader::Outcome outcome;
     ReadAll(reader, file, 0, 10, outcome);
-    EXPECT_EQ(outcome, EntryReader::Outcome::kRead);
+    EXPECT_EQ(outcome, EntryReader::Outcome::Read);
     const std::string rest = ReadAll(reader, file, 10, 30, outcome);
-    EXPECT_EQ(outcome, EntryReader::Outcome::kEnded);
+    EXPECT_EQ(outcome, EntryReader::Outcome::Ended);
     EXPECT_EQ(rest, std::string(10, 'y'));
 }
 

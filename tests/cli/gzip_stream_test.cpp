@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CliFixtures.h"
-#include "GzipStream.h"
+#include "gzip/GzipStream.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ InflateResult InflateInPieces(GzipInflater& inflater, const std::string& data, s
     for (size_t at = 0; at < data.size(); at += piece) {
         const InflateResult r = inflater.Push(reinterpret_cast<const uint8_t*>(data.data()) + at,
                                               std::min(piece, data.size() - at), sink);
-        if (r != InflateResult::kInflating) return r;
+        if (r != InflateResult::Inflating) return r;
     }
     return inflater.Finish();
 }
@@ -48,20 +48,20 @@ TEST(GzipInflater, PiecesOfAnySizeGiveWhatGzipGives) {
         InflateResult result;
         std::string content;
     } cases[] = {
-        {"one member", gz, InflateResult::kDecompressed, big},
+        {"one member", gz, InflateResult::Decompressed, big},
         {"members joined", cli::Gzip("ab") + cli::Gzip("") + cli::Gzip("cd"),
-         InflateResult::kDecompressed, "abcd"},
+         InflateResult::Decompressed, "abcd"},
         {"trailing zeros ignored", cli::Gzip("x") + std::string(9, '\0'),
-         InflateResult::kDecompressed, "x"},
-        {"one stray byte ignored", cli::Gzip("x") + "\x1f", InflateResult::kDecompressed, "x"},
-        {"empty", "", InflateResult::kNotGzip, ""},
-        {"one byte", "\x1f", InflateResult::kNotGzip, ""},
+         InflateResult::Decompressed, "x"},
+        {"one stray byte ignored", cli::Gzip("x") + "\x1f", InflateResult::Decompressed, "x"},
+        {"empty", "", InflateResult::NotGzip, ""},
+        {"one byte", "\x1f", InflateResult::NotGzip, ""},
         {"zlib, not gzip", std::string("\x78\x9c\x03\x00\x00\x00\x00\x01", 8),
-         InflateResult::kNotGzip, ""},
-        {"cut short", gz.substr(0, gz.size() / 2), InflateResult::kDamaged, ""},
-        {"cut in the trailer", gz.substr(0, gz.size() - 3), InflateResult::kDamaged, ""},
-        {"second member cut", gz + gz.substr(0, 40), InflateResult::kDamaged, ""},
-        {"checksum fails", badCrc, InflateResult::kDamaged, ""},
+         InflateResult::NotGzip, ""},
+        {"cut short", gz.substr(0, gz.size() / 2), InflateResult::Damaged, ""},
+        {"cut in the trailer", gz.substr(0, gz.size() - 3), InflateResult::Damaged, ""},
+        {"second member cut", gz + gz.substr(0, 40), InflateResult::Damaged, ""},
+        {"checksum fails", badCrc, InflateResult::Damaged, ""},
     };
     GzipInflater inflater;  // reused, as a run reuses it
     for (const Case& c : cases) {
@@ -71,7 +71,7 @@ TEST(GzipInflater, PiecesOfAnySizeGiveWhatGzipGives) {
             if (piece < 4 && c.data.size() > 100'000) continue;  // slow, and nothing new
             Collect sink;
             EXPECT_EQ(InflateInPieces(inflater, c.data, piece, sink), c.result);
-            if (c.result == InflateResult::kDecompressed) {
+            if (c.result == InflateResult::Decompressed) {
                 EXPECT_TRUE(sink.out == c.content);
             }
         }
@@ -83,5 +83,5 @@ TEST(GzipInflater, ASinkThatRefusesStopsIt) {
     Collect sink;
     sink.limit = 1000;
     EXPECT_EQ(InflateInPieces(inflater, cli::Gzip(Noise(500'000)), 65536, sink),
-              InflateResult::kSinkFailed);
+              InflateResult::SinkFailed);
 }

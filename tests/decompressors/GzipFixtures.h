@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "GzipFile.h"
+#include "gzip/GzipFile.h"
 
 namespace decompressors {
 

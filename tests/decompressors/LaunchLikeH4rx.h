@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <string>
 
-#include "ScopedHandle.h"
+#include "files/ScopedHandle.h"
 
 namespace decompressors {
 

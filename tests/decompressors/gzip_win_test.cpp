@@ -50,7 +50,7 @@ TEST_P(GzipWinRoundTrip, ReplacesTheGzFileByItsContent) {
     const std::string content = c.repetitive ? std::string(c.size, 'z') : SampleContent(c.size);
     WriteFileBytes(folder + c.name + ".gz", GzipMember(content));
 
-    EXPECT_EQ(RunGzipWin(folder + c.name + ".gz"), ExitCodeOf(GzipOutcome::kDecompressed));
+    EXPECT_EQ(RunGzipWin(folder + c.name + ".gz"), ExitCodeOf(GzipOutcome::Decompressed));
     EXPECT_EQ(FileNamesIn(folder), std::vector<std::string>{c.name});
     EXPECT_TRUE(ReadFileBytes(folder + c.name) == content);
 }
@@ -70,7 +70,7 @@ TEST(GzipWin, ReplacesAnExistingOutputEvenALongerOne) {
     WriteFileBytes(dir.File("x.txt"), std::string(100'000, 'o'));
     WriteFileBytes(dir.File("x.txt.gz"), GzipMember("new"));
 
-    EXPECT_EQ(RunGzipWin(dir.File("x.txt.gz")), ExitCodeOf(GzipOutcome::kDecompressed));
+    EXPECT_EQ(RunGzipWin(dir.File("x.txt.gz")), ExitCodeOf(GzipOutcome::Decompressed));
     EXPECT_EQ(ReadFileBytes(dir.File("x.txt")), "new");
     EXPECT_FALSE(std::filesystem::exists(dir.File("x.txt.gz")));
 }
@@ -92,7 +92,7 @@ TEST(GzipWin, JoinsConcatenatedMembersAndIgnoresWhatFollowsTheLast) {
         SCOPED_TRACE(c.label);
         TempFolder dir;
         WriteFileBytes(dir.File("m.bin.gz"), c.gz);
-        EXPECT_EQ(RunGzipWin(dir.File("m.bin.gz")), ExitCodeOf(GzipOutcome::kDecompressed));
+        EXPECT_EQ(RunGzipWin(dir.File("m.bin.gz")), ExitCodeOf(GzipOutcome::Decompressed));
         EXPECT_TRUE(ReadFileBytes(dir.File("m.bin")) == c.content);
         EXPECT_EQ(FileNamesIn(dir.Path()), std::vector<std::string>{"m.bin"});
     }
@@ -120,32 +120,30 @@ std::vector<BadInput> BadInputs() {
     const std::string gz = GzipMember(SampleContent(200'000));
     return {
         {"NotGzipData", "a.txt.gz", "plain text, not gzip", false, DfqParameters,
-         GzipOutcome::kNotGzip},
-        {"EmptyFile", "a.gz", "", false, DfqParameters, GzipOutcome::kNotGzip},
+         GzipOutcome::NotGzip},
+        {"EmptyFile", "a.gz", "", false, DfqParameters, GzipOutcome::NotGzip},
         {"ZlibNotGzip", "a.gz", std::string("\x78\x9c\x03\x00\x00\x00\x00\x01", 8), false,
-         DfqParameters, GzipOutcome::kNotGzip},
+         DfqParameters, GzipOutcome::NotGzip},
         {"CutInTheMiddle", "a.gz", Truncated(gz, gz.size() / 2), false, DfqParameters,
-         GzipOutcome::kDamaged},
-        {"CutInTheTrailer", "a.gz", Truncated(gz, 3), false, DfqParameters, GzipOutcome::kDamaged},
-        {"CutAfterTheHeader", "a.gz", gz.substr(0, 10), false, DfqParameters,
-         GzipOutcome::kDamaged},
+         GzipOutcome::Damaged},
+        {"CutInTheTrailer", "a.gz", Truncated(gz, 3), false, DfqParameters, GzipOutcome::Damaged},
+        {"CutAfterTheHeader", "a.gz", gz.substr(0, 10), false, DfqParameters, GzipOutcome::Damaged},
         {"SecondMemberCut", "a.gz", gz + gz.substr(0, 100), false, DfqParameters,
-         GzipOutcome::kDamaged},
-        {"CrcMismatch", "a.gz", WithCorruptCrc(gz), false, DfqParameters, GzipOutcome::kDamaged},
-        {"MissingFile", "a.gz", "", true, DfqParameters, GzipOutcome::kCannotRead},
-        {"NameWithoutGz", "a.bin", gz, false, DfqParameters, GzipOutcome::kBadParameters},
+         GzipOutcome::Damaged},
+        {"CrcMismatch", "a.gz", WithCorruptCrc(gz), false, DfqParameters, GzipOutcome::Damaged},
+        {"MissingFile", "a.gz", "", true, DfqParameters, GzipOutcome::CannotRead},
+        {"NameWithoutGz", "a.bin", gz, false, DfqParameters, GzipOutcome::BadParameters},
         // An entry name without a dot under "Create directories" leaves just ".gz".
-        {"NameIsOnlyGz", ".gz", gz, false, DfqParameters, GzipOutcome::kBadParameters},
+        {"NameIsOnlyGz", ".gz", gz, false, DfqParameters, GzipOutcome::BadParameters},
         {"OtherOptions", "a.gz", gz, false,
-         [](const std::string& path) { return "-d \"" + path + "\""; },
-         GzipOutcome::kBadParameters},
+         [](const std::string& path) { return "-d \"" + path + "\""; }, GzipOutcome::BadParameters},
         {"NoOptions", "a.gz", gz, false, [](const std::string& path) { return "\"" + path + "\""; },
-         GzipOutcome::kBadParameters},
+         GzipOutcome::BadParameters},
         {"ExtraParameter", "a.gz", gz, false,
          [](const std::string& path) { return DfqParameters(path) + " more"; },
-         GzipOutcome::kBadParameters},
+         GzipOutcome::BadParameters},
         {"QuoteLeftOpen", "a.gz", gz, false,
-         [](const std::string& path) { return "-dfq \"" + path; }, GzipOutcome::kBadParameters},
+         [](const std::string& path) { return "-dfq \"" + path; }, GzipOutcome::BadParameters},
     };
 }
 
@@ -179,7 +177,7 @@ TEST(GzipWin, DamagedInputKeepsAnExistingOutput) {
     const std::string gz = GzipMember(SampleContent(200'000));
     WriteFileBytes(dir.File("x.txt.gz"), Truncated(gz, 1000));
 
-    EXPECT_EQ(RunGzipWin(dir.File("x.txt.gz")), ExitCodeOf(GzipOutcome::kDamaged));
+    EXPECT_EQ(RunGzipWin(dir.File("x.txt.gz")), ExitCodeOf(GzipOutcome::Damaged));
     EXPECT_EQ(ReadFileBytes(dir.File("x.txt")), "old");
     EXPECT_EQ(FileNamesIn(dir.Path()), (std::vector<std::string>{"x.txt", "x.txt.gz"}));
 }

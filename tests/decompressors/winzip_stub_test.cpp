@@ -57,16 +57,16 @@ TEST_F(WinZipStubTest, ExtractsIntoTheNamedFolderKeepsTheGzAndLogsEachStart) {
     WriteFileBytes(gz, GzipMember(first));
     const std::string firstParameters = WinZipParameters(gz, outFolder);
 
-    EXPECT_EQ(LaunchAndWait(program, firstParameters), ExitCodeOf(GzipOutcome::kDecompressed));
+    EXPECT_EQ(LaunchAndWait(program, firstParameters), ExitCodeOf(GzipOutcome::Decompressed));
     EXPECT_TRUE(ReadFileBytes(outFolder + "x y.mp3") == first);
     EXPECT_EQ(FileNamesIn(inFolder), std::vector<std::string>{"x y.mp3.gz"});
 
     // A second start replaces the output and adds a line to the log.
     WriteFileBytes(gz, GzipMember("second"));
     const std::string secondParameters = WinZipParameters(gz, inFolder);
-    EXPECT_EQ(LaunchAndWait(program, secondParameters), ExitCodeOf(GzipOutcome::kDecompressed));
+    EXPECT_EQ(LaunchAndWait(program, secondParameters), ExitCodeOf(GzipOutcome::Decompressed));
     WriteFileBytes(gz, GzipMember("third"));
-    EXPECT_EQ(LaunchAndWait(program, firstParameters), ExitCodeOf(GzipOutcome::kDecompressed));
+    EXPECT_EQ(LaunchAndWait(program, firstParameters), ExitCodeOf(GzipOutcome::Decompressed));
     EXPECT_EQ(ReadFileBytes(outFolder + "x y.mp3"), "third");
     EXPECT_EQ(ReadFileBytes(inFolder + "x y.mp3"), "second");
 
@@ -88,7 +88,7 @@ TEST_F(WinZipStubTest, RefusesOtherParametersButStillLogsThem) {
     };
     for (const std::string& parameters : cases) {
         SCOPED_TRACE(parameters);
-        EXPECT_EQ(LaunchAndWait(program, parameters), ExitCodeOf(GzipOutcome::kBadParameters));
+        EXPECT_EQ(LaunchAndWait(program, parameters), ExitCodeOf(GzipOutcome::BadParameters));
     }
     EXPECT_EQ(FileNamesIn(dir.Path()), (std::vector<std::string>{"Win Zip", "a.gz"}));
     EXPECT_EQ(LinesOf(Log()).size(), std::size(cases));

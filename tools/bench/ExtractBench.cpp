@@ -184,7 +184,9 @@ double LaunchSeconds(const std::string& folder, const std::string& gzipProgram) 
         "\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00", 20);
     const double launch = MedianSeconds(9, [&] {
         fixture::WriteFileBytes(gz, tinyGzip);
-        RunAndWait(gzipProgram, "-dfq \"" + gz + "\"");
+        RunAndWait(gzipProgram, "-dfq \"" + gz + "\"",
+                   {Application.Handle(), [] { Application.ProcessMessages(); },
+                    [] { return Application.Terminated(); }});
     });
     std::error_code ec;
     fs::remove(folder + "bench-launch.mp3", ec);

@@ -7,7 +7,7 @@
 #include "BenchClock.h"
 #include "archive/FileSlots.h"
 #include "archive/IndexReader.h"
-#include "archive/OsFile.h"
+#include "files/OsFile.h"
 
 namespace {
 

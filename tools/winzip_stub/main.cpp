@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "CommandLine.h"
-#include "GzipFile.h"
-#include "ScopedHandle.h"
+#include "files/ScopedHandle.h"
+#include "gzip/CommandLine.h"
+#include "gzip/GzName.h"
+#include "gzip/GzipFile.h"
 
 namespace {
 
@@ -47,11 +48,11 @@ GzipOutcome Run(const char* commandLine) {
     const auto parameters = SplitParameters(commandLine);
     if (!parameters || parameters->size() != 5 || (*parameters)[0] != "-min" ||
         (*parameters)[1] != "-e" || (*parameters)[2] != "-o")
-        return GzipOutcome::kBadParameters;
+        return GzipOutcome::BadParameters;
     const std::string& source = (*parameters)[3];
     std::string folder = (*parameters)[4];
-    const auto name = WithoutGzSuffix(source);
-    if (!name || folder.empty()) return GzipOutcome::kBadParameters;
+    const auto name = PlainNameOf(source);
+    if (!name || folder.empty()) return GzipOutcome::BadParameters;
     if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
     const std::string target = folder + FileNameOf(*name);
     if (const DWORD delay = AskedDelayMs()) {

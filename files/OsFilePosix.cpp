@@ -1,4 +1,4 @@
-// POSIX backend of the file slots, for the host build and its tests.
+// POSIX backend of the operating system's file calls.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "archive/OsFile.h"
+#include "files/OsFile.h"
 
 namespace {
 
@@ -73,6 +73,10 @@ int32_t OsSize(OsHandle handle, int64_t& size) {
 
 int32_t OsClose(OsHandle handle) {
     return close(Fd(handle)) != 0 ? errno : 0;
+}
+
+int32_t OsErase(const std::string& path) {
+    return unlink(path.c_str()) != 0 ? errno : 0;
 }
 
 std::string OsErrorText(int32_t code) {

@@ -2,7 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "extract/FileSystem.h"
+#include "files/FileSystem.h"
 
 namespace {
 

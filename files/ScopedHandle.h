@@ -15,6 +15,12 @@ public:
     // CreateFileA reports failure as INVALID_HANDLE_VALUE, other calls as null.
     bool IsValid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
     HANDLE Get() const { return handle_; }
+    // Gives the handle up without closing it.
+    HANDLE Release() {
+        const HANDLE handle = handle_;
+        handle_ = nullptr;
+        return handle;
+    }
     // Closes the handle held so far and takes another (none by default).
     void Reset(HANDLE handle = nullptr) {
         if (IsValid()) CloseHandle(handle_);

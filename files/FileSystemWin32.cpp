@@ -1,7 +1,7 @@
 // Win32 backend of the extraction run's file-system calls.
 #include <windows.h>
 
-#include "extract/FileSystem.h"
+#include "files/FileSystem.h"
 
 namespace {
 

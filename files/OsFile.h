@@ -1,5 +1,8 @@
-// The few operating-system file calls behind the file slots. One backend for
-// Win32, one for POSIX. Each call returns 0 on success or the system's error code.
+// The few operating-system file calls that everything above reads and writes
+// files through. One backend for Win32, one for POSIX. Paths are the system's
+// own. Each call returns 0 on success or the system's error code: the one
+// place where such codes travel; callers turn a failure into an IoError at
+// once, or hand it back where the window's design says so.
 #pragma once
 
 #include <cstdint>
@@ -17,5 +20,6 @@ int32_t OsRead(OsHandle handle, void* into, uint32_t count, uint32_t& got);
 int32_t OsWrite(OsHandle handle, const void* from, uint32_t count);
 int32_t OsSize(OsHandle handle, int64_t& size);
 int32_t OsClose(OsHandle handle);
+int32_t OsErase(const std::string& path);
 // The system's own text for an error code.
 std::string OsErrorText(int32_t code);

@@ -1,13 +1,12 @@
-// The few file-system questions and changes of the extraction run beyond the
-// file slots: existence tests, folder creation, erasing a file. One backend
-// for Win32, one for POSIX.
+// The file-system questions and changes beyond reading and writing: existence
+// tests, folder creation, erasing a file. One backend for Win32, one for POSIX.
 #pragma once
 
 #include <string>
 
 // Paths are Windows paths: the naming rules join folders with "\". The POSIX
-// backend, which exists for the host build and its tests, turns every "\"
-// into "/" before it asks the system (NativePath).
+// backend, which serves the host build of the window's rules and its tests,
+// turns every "\" into "/" before it asks the system (NativePath).
 std::string NativePath(const std::string& path);
 
 // True only for a file; a folder of that name does not count.

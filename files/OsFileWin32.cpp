@@ -1,7 +1,7 @@
-// Win32 backend of the file slots: CreateFileA and friends.
+// Win32 backend of the operating system's file calls: CreateFileA and friends.
 #include <windows.h>
 
-#include "archive/OsFile.h"
+#include "files/OsFile.h"
 
 namespace {
 
@@ -64,6 +64,10 @@ int32_t OsSize(OsHandle handle, int64_t& size) {
 
 int32_t OsClose(OsHandle handle) {
     return CloseHandle(AsHandle(handle)) ? 0 : LastError();
+}
+
+int32_t OsErase(const std::string& path) {
+    return DeleteFileA(path.c_str()) ? 0 : LastError();
 }
 
 std::string OsErrorText(int32_t code) {

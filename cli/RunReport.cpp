@@ -1,0 +1,15 @@
+#include "cli/RunReport.h"
+
+#include "cli/CommandFailure.h"
+#include "cli/Console.h"
+
+void RunReport::Fail(const IndexEntry& entry, const std::string& why) {
+    progress_.Clear();
+    Warn(Printable(entry.name) + ": " + why);
+    ++failed_;
+}
+
+int RunReport::ExitCode(bool damagedIndex) const {
+    if (damagedIndex) return kExitDamagedIndex;
+    return failed_ > 0 ? kExitEntriesFailed : kExitDone;
+}

@@ -1,0 +1,26 @@
+// What a run over entries reports on standard error: each entry that failed,
+// with the progress line taken away first, and at the end the exit code the
+// failures and the index's state give.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "archive/IndexWalk.h"
+#include "cli/Progress.h"
+
+class RunReport {
+public:
+    explicit RunReport(Progress& progress) : progress_(progress) {}
+
+    // "<entry name>: <why>", counted as a failed entry.
+    void Fail(const IndexEntry& entry, const std::string& why);
+    int32_t Failed() const { return failed_; }
+
+    // A damaged index (reported apart) outweighs failed entries.
+    int ExitCode(bool damagedIndex) const;
+
+private:
+    Progress& progress_;
+    int32_t failed_ = 0;
+};

@@ -1,0 +1,50 @@
+// libFuzzer target: the index walk over arbitrary archive bytes, held in
+// memory. Whatever the bytes, the walk ends, reads nothing outside them and
+// keeps its counts and positions consistent.
+#include <algorithm>
+#include <cstdint>
+
+#include "archive/IndexWalk.h"
+#include "archive/MemoryIndexSource.h"
+
+namespace {
+
+void Check(bool holds) {
+    if (!holds) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    MemoryIndexSource source(data, size);
+    IndexWalk walk(source);
+    if (!walk.ReadHeader()) {
+        Check(walk.Outcome() == IndexOutcome::NotH4R);
+        return 0;
+    }
+    IndexEntry entry;
+    int32_t records = 0, listed = 0;
+    int64_t previousRecord = -1;
+    while (walk.Next(entry)) {
+        ++records;
+        Check(entry.record == records);
+        // Records follow one another inside the file, each after the last.
+        Check(entry.recordOffset > previousRecord && entry.recordOffset >= 12 &&
+              entry.recordOffset < static_cast<int64_t>(size));
+        previousRecord = entry.recordOffset;
+        if (entry.Listed()) {
+            Check(entry.position == ++listed);
+            Check(entry.name.size() <= size - static_cast<size_t>(entry.recordOffset));
+        } else {
+            Check(entry.name.empty());
+        }
+    }
+    Check(records <= walk.EntryCount());
+    Check(walk.ListedCount() == listed);
+    Check(walk.ListedCount() + walk.PassedOverCount() == records);
+    if (walk.Outcome() == IndexOutcome::Damaged)
+        Check(walk.DamagedAt() > previousRecord && walk.DamagedAt() <= static_cast<int64_t>(size));
+    else
+        Check(walk.Outcome() == IndexOutcome::Listed && records == std::max(walk.EntryCount(), 0));
+    return 0;
+}

@@ -1,0 +1,97 @@
+#include "text/WindowsNames.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "text/TextHelpers.h"
+#include "text/Utf8.h"
+
+namespace {
+
+char AsciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
+// Upper case as Windows compares names, for the letters an ANSI name can hold.
+uint32_t UpperOf(uint32_t c) {
+    if (c >= 'a' && c <= 'z') return c - 32;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
+    switch (c) {
+        case 0xFF:
+            return 0x178;
+        case 0x153:
+            return 0x152;
+        case 0x161:
+            return 0x160;
+        case 0x17E:
+            return 0x17D;
+        case 0x192:
+            return 0x191;
+        default:
+            return c;
+    }
+}
+
+}  // namespace
+
+bool IsPathSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+std::vector<std::string> PathParts(const std::string& path) {
+    std::vector<std::string> parts;
+    size_t begin = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && !IsPathSeparator(path[i])) continue;
+        if (i > begin) parts.push_back(path.substr(begin, i - begin));
+        begin = i + 1;
+    }
+    return parts;
+}
+
+bool HasRefusedCharacter(const std::string& name) {
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || std::strchr("\"*:<>?|", c) != nullptr)
+            return true;
+    return false;
+}
+
+bool IsDeviceName(const std::string& name) {
+    // The device part ends at the first "."; spaces before it are ignored.
+    const std::string base = TrimTrailingChar(name.substr(0, name.find('.')), ' ');
+    std::string upper;
+    for (const char c : base) upper += AsciiUpper(c);
+    static constexpr std::array<std::string_view, 6> kPlain{"CON", "PRN",    "AUX",
+                                                            "NUL", "CONIN$", "CONOUT$"};
+    for (const std::string_view device : kPlain)
+        if (upper == device) return true;
+    if (upper.size() != 4 || (upper.compare(0, 3, "COM") != 0 && upper.compare(0, 3, "LPT") != 0))
+        return false;
+    // Digits 1 to 9, and in the ANSI code page the superscripts one, two and three.
+    const auto digit = static_cast<unsigned char>(upper[3]);
+    return (digit >= '1' && digit <= '9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3;
+}
+
+std::string WithoutTrailingDotsAndSpaces(std::string name) {
+    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+    return name;
+}
+
+std::string NameKey(const std::string& utf8Name) {
+    std::string key;
+    key.reserve(utf8Name.size());
+    for (size_t i = 0; i < utf8Name.size();) {
+        uint32_t c = 0;
+        size_t length = 1;
+        const bool character = DecodeUtf8(utf8Name, i, c, length);
+        const uint32_t upper = character ? UpperOf(c) : c;
+        if (upper == c)
+            key.append(utf8Name, i, length);
+        else
+            AppendUtf8(key, upper);
+        i += length;
+    }
+    return key;
+}
