@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "ArchiveWriter.h"
-#include "TempFolder.h"
 #include "archive/EntryTable.h"
 #include "archive/FileSlots.h"
 #include "archive/RowText.h"
 #include "extract/EntryCopy.h"
 #include "files/FileSystem.h"
 #include "files/IoError.h"
+#include "testsupport/ArchiveWriter.h"
+#include "testsupport/FileBytes.h"
+#include "testsupport/TempFolder.h"
 
 #ifndef _WIN32
 #include <sys/resource.h>

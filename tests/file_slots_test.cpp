@@ -3,10 +3,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "ArchiveWriter.h"
-#include "TempFolder.h"
 #include "archive/FileSlots.h"
 #include "files/IoError.h"
+#include "testsupport/ArchiveWriter.h"
+#include "testsupport/FileBytes.h"
+#include "testsupport/TempFolder.h"
 
 #ifdef _WIN32
 #include <windows.h>

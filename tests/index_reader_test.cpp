@@ -3,12 +3,13 @@
 #include <filesystem>
 #include <functional>
 
-#include "ArchiveWriter.h"
-#include "TempFolder.h"
 #include "archive/EntryTable.h"
 #include "archive/FileSlots.h"
 #include "archive/IndexReader.h"
 #include "files/IoError.h"
+#include "testsupport/ArchiveWriter.h"
+#include "testsupport/FileBytes.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 

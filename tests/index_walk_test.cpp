@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "ArchiveWriter.h"
-#include "TempFolder.h"
 #include "archive/ArchiveFile.h"
 #include "archive/EntryTable.h"
 #include "archive/IndexReader.h"
 #include "archive/IndexWalk.h"
 #include "archive/RowText.h"
+#include "testsupport/ArchiveWriter.h"
+#include "testsupport/FileBytes.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 

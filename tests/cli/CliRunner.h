@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ArchiveWriter.h"
-#include "TempFolder.h"
+#include "testsupport/FileBytes.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/WindowsPaths.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -28,10 +29,7 @@ struct Result {
 #ifdef _WIN32
 // The program as Windows names it (the build passes a path Wine reaches through Z:).
 inline std::string ProgramPath() {
-    std::string path = H4RX_CLI;
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
+    return fixture::WithBackslashes(H4RX_CLI);
 }
 #else
 inline std::string ProgramPath() {

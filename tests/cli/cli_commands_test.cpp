@@ -85,9 +85,9 @@ TEST_F(CliCommands, ListFiltersByTypeAndName) {
 
 TEST_F(CliCommands, DamagedIndexListsWhatComesBeforeAndSaysWhereThroughEveryCommand) {
     fixture::Archive a;
-    a.AddEntry("sound.one.h4d", cli::Gzip("one"));
-    a.AddEntry("sound.two.h4d", cli::Gzip("two"));
-    a.AddEntry("sound.three.h4d", cli::Gzip("three"));
+    a.AddEntry("sound.one.h4d", fixture::GzipMember("one"));
+    a.AddEntry("sound.two.h4d", fixture::GzipMember("two"));
+    a.AddEntry("sound.three.h4d", fixture::GzipMember("three"));
     a.AddRecord("liar", 0, 0).nameLength = 0xFFFF;  // its name would run past the end
     const std::string path = Write(a);
     const std::string where = "damaged at byte";
@@ -102,7 +102,7 @@ TEST_F(CliCommands, DamagedIndexListsWhatComesBeforeAndSaysWhereThroughEveryComm
         EXPECT_TRUE(Contains(r.err, "record 4 of 4")) << r.err;
     }
     EXPECT_EQ(RunCli({"list", path}).out.size(), 3 * 28 + 13 + 13 + 15 + 3u);
-    EXPECT_EQ(cli::TreeOf(dir.File("out")).size(), 4u);  // sound/ and its three files
+    EXPECT_EQ(fixture::TreeOf(dir.File("out")).size(), 4u);  // sound/ and its three files
 }
 
 TEST_F(CliCommands, FilesThatAreNoArchiveAndUsageErrorsExitWithTwo) {
@@ -139,13 +139,13 @@ TEST_F(CliCommands, HelpAndVersion) {
 
 TEST_F(CliCommands, TestReportsEachFailingEntryAndInfoCountsTypes) {
     fixture::Archive a;
-    std::string badCrc = cli::Gzip("checked");
+    std::string badCrc = fixture::GzipMember("checked");
     badCrc[badCrc.size() - 8] ^= 1;
-    a.AddEntry("sound.good.h4d", cli::Gzip("fine"));
+    a.AddEntry("sound.good.h4d", fixture::GzipMember("fine"));
     a.AddEntry("sound.crc.h4d", badCrc);
     a.AddEntry("strings.plain.h4d", "not gzip at all");
     a.AddEntry("bink.raw.h4d", "video is stored as it is");
-    a.AddEntry("bitmap_raw.pic.h4d", std::string(16, 'H') + cli::Gzip("pixels"));
+    a.AddEntry("bitmap_raw.pic.h4d", std::string(16, 'H') + fixture::GzipMember("pixels"));
     a.AddRecord("sound.outside.h4d", 10, 1'000'000);
     a.AddRecord("bink.nothing.h4d", -5, 0);  // empty: nothing to read, nothing wrong
     const std::string path = Write(a);
@@ -171,7 +171,7 @@ TEST_F(CliCommands, TestReportsEachFailingEntryAndInfoCountsTypes) {
 
 TEST_F(CliCommands, FortyThousandEntriesThroughEveryCommand) {
     fixture::Archive a;
-    const std::string gz = cli::Gzip("tiny");
+    const std::string gz = fixture::GzipMember("tiny");
     for (int i = 0; i < 40'000; ++i)
         a.AddEntry("strings.group" + std::to_string(i % 40) + ".item" + std::to_string(i) + ".h4d",
                    gz);

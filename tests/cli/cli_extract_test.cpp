@@ -40,8 +40,8 @@ protected:
 }  // namespace
 
 TEST_F(CliExtract, EachOptionGivesTheWindowsTargets) {
-    const std::string theme = cli::Gzip("theme"), pixels = cli::Gzip("pixels");
-    const std::string lonely = cli::Gzip("lonely");
+    const std::string theme = fixture::GzipMember("theme"), pixels = fixture::GzipMember("pixels");
+    const std::string lonely = fixture::GzipMember("lonely");
     fixture::Archive a;
     a.AddEntry("sound.music.theme.h4d", theme);
     a.AddEntry("Bink.logo.h4d", "video");
@@ -111,22 +111,22 @@ TEST_F(CliExtract, EachOptionGivesTheWindowsTargets) {
         std::filesystem::remove_all(out);
         const cli::Result r = Extract(c.options);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
-        EXPECT_EQ(cli::TreeOf(out), c.tree);
+        EXPECT_EQ(fixture::TreeOf(out), c.tree);
     }
 }
 
 TEST_F(CliExtract, BadEntriesAreReportedAndTheRunGoesOn) {
-    const std::string broken = cli::Gzip("cut").substr(0, 12);
+    const std::string broken = fixture::GzipMember("cut").substr(0, 12);
     fixture::Archive a;
-    a.AddEntry("sound.first.h4d", cli::Gzip("first"));
+    a.AddEntry("sound.first.h4d", fixture::GzipMember("first"));
     a.AddRecord("sound.beyond.h4d", 1'000'000, 50);  // its data lies past the end
     a.AddEntry("sound.broken.h4d", broken);
     a.AddEntry("strings.text.h4d", "plain text where gzip should be");
-    a.AddEntry("sound.last.h4d", cli::Gzip("last"));
+    a.AddEntry("sound.last.h4d", fixture::GzipMember("last"));
     Write(a);
     const cli::Result r = Extract();
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(cli::TreeOf(out),
+    EXPECT_EQ(fixture::TreeOf(out),
               (Tree{{"sound/", ""},
                     {"sound/first.mp3", "first"},
                     {"sound/broken.mp3.gz", broken},
@@ -144,7 +144,7 @@ TEST_F(CliExtract, BadEntriesAreReportedAndTheRunGoesOn) {
 
 TEST_F(CliExtract, ExistingFilesCountWithoutRegardToCaseAndKeepTheirSpelling) {
     fixture::Archive a;
-    a.AddEntry("sound.music.theme.h4d", cli::Gzip("new theme"));
+    a.AddEntry("sound.music.theme.h4d", fixture::GzipMember("new theme"));
     a.AddEntry("bink.intro.h4d", "new intro");
     Write(a);
     std::filesystem::create_directories(out + "/SOUND/Music");
@@ -155,22 +155,22 @@ TEST_F(CliExtract, ExistingFilesCountWithoutRegardToCaseAndKeepTheirSpelling) {
     cli::Result r = Extract();
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(Contains(r.err, "0 entries written, 2 skipped as existing")) << r.err;
-    EXPECT_EQ(cli::TreeOf(out), (Tree{{"SOUND/", ""},
-                                      {"SOUND/Music/", ""},
-                                      {"SOUND/Music/THEME.MP3", "old theme"},
-                                      {"bink/", ""},
-                                      {"bink/Intro.BIK", "old intro"}}));
+    EXPECT_EQ(fixture::TreeOf(out), (Tree{{"SOUND/", ""},
+                                          {"SOUND/Music/", ""},
+                                          {"SOUND/Music/THEME.MP3", "old theme"},
+                                          {"bink/", ""},
+                                          {"bink/Intro.BIK", "old intro"}}));
 
     // A ".gz" left from an earlier run counts too, and is replaced and taken
     // by the decompression when overwriting.
     fixture::WriteFileBytes(out + "/SOUND/Music/theme.mp3.GZ", "stale");
     r = Extract({"--overwrite"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(cli::TreeOf(out), (Tree{{"SOUND/", ""},
-                                      {"SOUND/Music/", ""},
-                                      {"SOUND/Music/THEME.MP3", "new theme"},
-                                      {"bink/", ""},
-                                      {"bink/Intro.BIK", "new intro"}}));
+    EXPECT_EQ(fixture::TreeOf(out), (Tree{{"SOUND/", ""},
+                                          {"SOUND/Music/", ""},
+                                          {"SOUND/Music/THEME.MP3", "new theme"},
+                                          {"bink/", ""},
+                                          {"bink/Intro.BIK", "new intro"}}));
 }
 
 TEST_F(CliExtract, HostileNamesWriteNothingOutsideTheFolder) {
@@ -189,7 +189,7 @@ TEST_F(CliExtract, HostileNamesWriteNothingOutsideTheFolder) {
             RunCli({"extract", archive, "-o", deep + "/out", flat ? "--flat" : "-q"});
         EXPECT_EQ(r.exitCode, 1);
         // Nothing but the output folder and what is in it appeared.
-        Tree outside = cli::TreeOf(dir.Path());
+        Tree outside = fixture::TreeOf(dir.Path());
         for (auto it = outside.begin(); it != outside.end();)
             it = it->first.rfind("one/two/out/", 0) == 0 ? outside.erase(it) : std::next(it);
         EXPECT_EQ(
@@ -205,27 +205,27 @@ TEST_F(CliExtract, HostileNamesWriteNothingOutsideTheFolder) {
 #ifndef _WIN32
 TEST_F(CliExtract, NamesBecomeUtf8AndMatchWithoutRegardToCaseOnLinux) {
     fixture::Archive a;
-    a.AddEntry("sound.Caf\xE9.h4d", cli::Gzip("first"));
-    a.AddEntry("SOUND.CAF\xC9.h4d", cli::Gzip("second"));  // the same file to Windows
+    a.AddEntry("sound.Caf\xE9.h4d", fixture::GzipMember("first"));
+    a.AddEntry("SOUND.CAF\xC9.h4d", fixture::GzipMember("second"));  // the same file to Windows
     a.AddEntry(
         "sound.\x8A"
         "a.h4d",
-        cli::Gzip("s-caron"));
+        fixture::GzipMember("s-caron"));
     Write(a);
     const cli::Result r = Extract();
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(cli::TreeOf(out), (Tree{{"sound/", ""},
-                                      {"sound/Caf\xC3\xA9.mp3", "first"},
-                                      {"sound/\xC5\xA0"
-                                       "a.mp3",
-                                       "s-caron"}}));
+    EXPECT_EQ(fixture::TreeOf(out), (Tree{{"sound/", ""},
+                                          {"sound/Caf\xC3\xA9.mp3", "first"},
+                                          {"sound/\xC5\xA0"
+                                           "a.mp3",
+                                           "s-caron"}}));
     EXPECT_TRUE(Contains(r.err, "2 entries written, 1 skipped as existing")) << r.err;
 }
 
 TEST_F(CliExtract, CtrlCLeavesNoHalfWrittenFileAndARerunCompletes) {
     constexpr int kEntries = 40;
     const std::string content(4 << 20, 'z');
-    const std::string gz = cli::Gzip(content);
+    const std::string gz = fixture::GzipMember(content);
     fixture::Archive a;
     for (int i = 0; i < kEntries; ++i) a.AddEntry("sound.big" + std::to_string(i) + ".h4d", gz);
     Write(a);
@@ -233,12 +233,7 @@ TEST_F(CliExtract, CtrlCLeavesNoHalfWrittenFileAndARerunCompletes) {
     TempFolder logs("logs");
     cli::Running running({"extract", archive, "-o", out}, logs.Path());
     // Interrupt once the run is well under way.
-    auto files = [&] {
-        size_t n = 0;
-        for (const auto& e : std::filesystem::recursive_directory_iterator(out))
-            n += e.is_regular_file();
-        return n;
-    };
+    auto files = [&] { return fixture::CountFilesBelow(out); };
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (files() < 2 && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -248,7 +243,7 @@ TEST_F(CliExtract, CtrlCLeavesNoHalfWrittenFileAndARerunCompletes) {
     EXPECT_TRUE(Contains(r.err, "interrupted")) << r.err;
     EXPECT_EQ(cli::TemporaryFiles(out), 0);
     size_t complete = 0;
-    for (const auto& [path, bytes] : cli::TreeOf(out)) {
+    for (const auto& [path, bytes] : fixture::TreeOf(out)) {
         if (path.back() == '/') continue;
         EXPECT_EQ(bytes.size(), content.size()) << path;
         ++complete;

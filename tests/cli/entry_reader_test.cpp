@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
 #include "cli/EntryData.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 

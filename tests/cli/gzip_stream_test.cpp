@@ -39,7 +39,7 @@ std::string Noise(size_t n) {
 
 TEST(GzipInflater, PiecesOfAnySizeGiveWhatGzipGives) {
     const std::string big = Noise(700'000);
-    const std::string gz = cli::Gzip(big);
+    const std::string gz = fixture::GzipMember(big);
     std::string badCrc = gz;
     badCrc[badCrc.size() - 8] ^= 1;
     struct Case {
@@ -49,11 +49,13 @@ TEST(GzipInflater, PiecesOfAnySizeGiveWhatGzipGives) {
         std::string content;
     } cases[] = {
         {"one member", gz, InflateResult::Decompressed, big},
-        {"members joined", cli::Gzip("ab") + cli::Gzip("") + cli::Gzip("cd"),
+        {"members joined",
+         fixture::GzipMember("ab") + fixture::GzipMember("") + fixture::GzipMember("cd"),
          InflateResult::Decompressed, "abcd"},
-        {"trailing zeros ignored", cli::Gzip("x") + std::string(9, '\0'),
+        {"trailing zeros ignored", fixture::GzipMember("x") + std::string(9, '\0'),
          InflateResult::Decompressed, "x"},
-        {"one stray byte ignored", cli::Gzip("x") + "\x1f", InflateResult::Decompressed, "x"},
+        {"one stray byte ignored", fixture::GzipMember("x") + "\x1f", InflateResult::Decompressed,
+         "x"},
         {"empty", "", InflateResult::NotGzip, ""},
         {"one byte", "\x1f", InflateResult::NotGzip, ""},
         {"zlib, not gzip", std::string("\x78\x9c\x03\x00\x00\x00\x00\x01", 8),
@@ -82,6 +84,6 @@ TEST(GzipInflater, ASinkThatRefusesStopsIt) {
     GzipInflater inflater;
     Collect sink;
     sink.limit = 1000;
-    EXPECT_EQ(InflateInPieces(inflater, cli::Gzip(Noise(500'000)), 65536, sink),
+    EXPECT_EQ(InflateInPieces(inflater, fixture::GzipMember(Noise(500'000)), 65536, sink),
               InflateResult::SinkFailed);
 }

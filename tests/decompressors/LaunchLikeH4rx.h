@@ -1,4 +1,5 @@
-// Starts a program the way h4rx starts its decompressors and waits for its end.
+// Starts a program the way h4rx starts its decompressors and waits for its end,
+// and the exit codes it can give back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,22 +10,15 @@
 #include <shellapi.h>
 // clang-format on
 
-#include <algorithm>
 #include <string>
 
 #include "files/ScopedHandle.h"
+#include "gzip/GzipFile.h"
 
 namespace decompressors {
 
 // What LaunchAndWait returns when there was no process to ask.
 constexpr DWORD kNoExitCode = 0xFFFFFFFF;
-
-// The build names programs by Unix paths behind Wine's Z: drive; h4rx's own
-// paths have backslashes.
-inline std::string WindowsPath(std::string path) {
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
-}
 
 // The same launch request as h4rx's: only the process handle asked back, so
 // the system's own error reporting stays on. Returns the exit code.
@@ -48,6 +42,11 @@ inline DWORD LaunchAndWait(const std::string& program, const std::string& parame
     DWORD code = kNoExitCode;
     GetExitCodeProcess(process.Get(), &code);
     return code;
+}
+
+// The exit code a decompressor gives for the outcome.
+inline DWORD ExitCodeOf(GzipOutcome outcome) {
+    return static_cast<DWORD>(outcome);
 }
 
 }  // namespace decompressors

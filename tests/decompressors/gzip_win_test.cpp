@@ -5,18 +5,25 @@
 #include <string>
 #include <vector>
 
-#include "ArchiveWriter.h"
-#include "GzipFixtures.h"
 #include "LaunchLikeH4rx.h"
-#include "TempFolder.h"
+#include "testsupport/FileBytes.h"
+#include "testsupport/GzipMaker.h"
+#include "testsupport/SampleContent.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/TreeReader.h"
+#include "testsupport/WindowsPaths.h"
 
 using namespace decompressors;
+using fixture::FileNamesIn;
+using fixture::GzipMember;
 using fixture::ReadFileBytes;
+using fixture::SampleContent;
+using fixture::WithBackslashes;
 using fixture::WriteFileBytes;
 
 namespace {
 
-const std::string kGzipWin = WindowsPath(H4RX_GZIP_WIN);
+const std::string kGzipWin = WithBackslashes(H4RX_GZIP_WIN);
 
 // h4rx's parameter text: "-dfq " and the path in double quotes.
 std::string DfqParameters(const std::string& gzPath) {

@@ -6,13 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "ArchiveWriter.h"
-#include "GzipFixtures.h"
 #include "LaunchLikeH4rx.h"
-#include "TempFolder.h"
+#include "testsupport/FileBytes.h"
+#include "testsupport/GzipMaker.h"
+#include "testsupport/SampleContent.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/TreeReader.h"
+#include "testsupport/WindowsPaths.h"
 
 using namespace decompressors;
+using fixture::FileNamesIn;
+using fixture::GzipMember;
 using fixture::ReadFileBytes;
+using fixture::SampleContent;
+using fixture::WithBackslashes;
 using fixture::WriteFileBytes;
 
 namespace {
@@ -38,7 +45,7 @@ class WinZipStubTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(programFolder);
-        std::filesystem::copy_file(WindowsPath(H4RX_WINZIP_STUB), program);
+        std::filesystem::copy_file(WithBackslashes(H4RX_WINZIP_STUB), program);
     }
     std::string Log() const { return ReadFileBytes(programFolder + "winzip_stub.log"); }
 

@@ -1,9 +1,10 @@
 // The entry list and the type list as drawn on screen: colours, lines,
 // columns and the bold first piece of each name, read from real pixels.
-#include "ArchiveWriter.h"
 #include "Pixels.h"
-#include "TempFolder.h"
 #include "WindowTest.h"
+#include "testsupport/ArchiveWriter.h"
+#include "testsupport/FileBytes.h"
+#include "testsupport/TempFolder.h"
 #include "text/PieceTable.h"
 
 namespace {

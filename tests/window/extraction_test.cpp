@@ -7,18 +7,21 @@
 #include <map>
 #include <thread>
 
-#include "ArchiveWriter.h"
-#include "DemoArchive.h"
-#include "GzipFixtures.h"
-#include "TempFolder.h"
 #include "WindowTest.h"
 #include "app/Extraction.h"
+#include "testsupport/ArchiveWriter.h"
+#include "testsupport/DemoArchive.h"
+#include "testsupport/FileBytes.h"
+#include "testsupport/GzipMaker.h"
+#include "testsupport/SampleContent.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/TreeReader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using decompressors::GzipMember;
-using decompressors::SampleContent;
+using fixture::GzipMember;
+using fixture::SampleContent;
 
 // One entry of a test archive: what the archive stores, and what the user
 // should find after a run with the decompressor.
@@ -100,14 +103,7 @@ protected:
     }
     fs::path Out(const std::string& relative) const { return fs::path(out.Path()) / relative; }
     // Every file below the output folder, as relative paths with "/".
-    std::vector<std::string> OutFiles() const {
-        std::vector<std::string> files;
-        for (const auto& e : fs::recursive_directory_iterator(out.Path()))
-            if (e.is_regular_file())
-                files.push_back(fs::relative(e.path(), out.Path()).generic_string());
-        std::sort(files.begin(), files.end());
-        return files;
-    }
+    std::vector<std::string> OutFiles() const { return fixture::FilesBelow(out.Path()); }
     void ExpectIdle() {
         EXPECT_FALSE(form->Gauge1->Visible());
         EXPECT_FALSE(form->Button4->Visible());
@@ -508,16 +504,6 @@ void Empty(const std::string& folder) {
     for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
 }
 
-// Files below the folder now, while a run writes there.
-size_t CountFiles(const std::string& folder) {
-    std::error_code ec;
-    size_t count = 0;
-    for (fs::recursive_directory_iterator walk(folder, ec), end; !ec && walk != end;
-         walk.increment(ec))
-        if (walk->is_regular_file(ec)) ++count;
-    return count;
-}
-
 }  // namespace
 
 TEST_F(ExtractionTest, EmptyPiecesLandWhereWindowsCollapsesThem) {
@@ -645,7 +631,7 @@ TEST_F(ExtractionTest, StopAndRepaintsWorkInARunWithoutDecompression) {
     bool answered = false, runningAfter = false;
     std::thread user([&] {
         // Under way: past the warning, some files written.
-        for (int i = 0; i < 1000 && CountFiles(out.Path()) < 5; ++i) Sleep(5);
+        for (int i = 0; i < 1000 && fixture::CountFilesBelow(out.Path()) < 5; ++i) Sleep(5);
         DWORD_PTR result = 0;
         answered = SendMessageTimeoutA(form->Handle(), WM_NULL, 0, 0, SMTO_NORMAL, 500, &result);
         runningAfter = IsWindowVisible(form->Button4->Handle()) != FALSE;

@@ -1,9 +1,10 @@
 // Open and list through the live window: the rows, the displays, the
 // rejected file, a damaged index and an I/O error in the error box.
-#include "ArchiveWriter.h"
-#include "TempFolder.h"
 #include "WindowTest.h"
 #include "archive/EntryTable.h"
+#include "testsupport/ArchiveWriter.h"
+#include "testsupport/FileBytes.h"
+#include "testsupport/TempFolder.h"
 #include "text/TextHelpers.h"
 
 namespace {

@@ -1,10 +1,11 @@
 // The selection commands through the live controls: what they select, the
 // count and its format, and the view kept where it was.
-#include "ArchiveWriter.h"
 #include "Pixels.h"
-#include "TempFolder.h"
 #include "WindowTest.h"
 #include "archive/EntryTable.h"
+#include "testsupport/ArchiveWriter.h"
+#include "testsupport/FileBytes.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 

@@ -14,19 +14,19 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "ArchiveWriter.h"
+#include "testsupport/ArchiveWriter.h"
+#include "testsupport/FileBytes.h"
+#include "testsupport/GzipMaker.h"
 
 namespace {
 
@@ -70,20 +70,6 @@ Measured Median(const std::string& command, const std::string& prepare) {
     return runs[runs.size() / 2];
 }
 
-std::string Gzip(const std::string& data) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
-
 // Content that compresses about as game resources do: runs of words between noise.
 std::string Content(size_t size, uint32_t seed) {
     static const char* const kWords[] = {"gold ",   "wood ",  "knight ", "castle ",
@@ -115,7 +101,8 @@ struct Generated {
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
+    if (!fixture::WriteFileBytes(path.string(), bytes))
+        throw std::runtime_error("cannot write " + path.string());
 }
 
 // An archive of entries named like the game's, and the two trees extraction
@@ -150,7 +137,7 @@ Generated Generate(const fs::path& work, const std::string& name, size_t entries
         const std::string content = Content(size, static_cast<uint32_t>(i));
         std::string bytes = content;
         if (!video) {
-            bytes = Gzip(content);
+            bytes = fixture::GzipMember(content, fixture::Compression::kFastest);
             // Raw bitmaps begin with a 16-byte header that extraction skips.
             if (type == 3) bytes = std::string(16, 'H') + bytes;
         }

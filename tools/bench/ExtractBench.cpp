@@ -9,13 +9,14 @@
 #include <thread>
 #include <vector>
 
-#include "ArchiveWriter.h"
 #include "BenchClock.h"
 #include "app/Extraction.h"
 #include "app/Unit1.h"
 #include "archive/EntryTable.h"
 #include "extract/RunAndWait.h"
 #include "extract/TargetNaming.h"
+#include "testsupport/ArchiveWriter.h"
+#include "testsupport/FileBytes.h"
 #include "text/TextHelpers.h"
 #include "toolkit/Application.h"
 

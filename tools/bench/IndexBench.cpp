@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <string>
 
-#include "ArchiveWriter.h"
 #include "BenchClock.h"
 #include "archive/FileSlots.h"
 #include "archive/IndexReader.h"
 #include "files/OsFile.h"
+#include "testsupport/ArchiveWriter.h"
+#include "testsupport/FileBytes.h"
 
 namespace {
 

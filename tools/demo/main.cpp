@@ -3,19 +3,16 @@
 // With --odd-names it writes the archive of odd and hostile names instead.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "DemoArchive.h"
-#include "OddNames.h"
+#include "testsupport/DemoArchive.h"
+#include "testsupport/FileBytes.h"
+#include "testsupport/OddNames.h"
 
 namespace {
 
 bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (out) return true;
+    if (fixture::WriteFileBytes(path.string(), bytes)) return true;
     std::fprintf(stderr, "make_demo: cannot write %s\n", path.string().c_str());
     return false;
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "DemoArchive.h"
 #include "Workspace.h"
+#include "testsupport/DemoArchive.h"
 
 namespace expected {
 

@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "ArchiveWriter.h"
-#include "DemoArchive.h"
 #include "ExpectedFiles.h"
 #include "H4rxWindow.h"
 #include "Robot.h"
 #include "Scenario.h"
 #include "Workspace.h"
+#include "testsupport/ArchiveWriter.h"
+#include "testsupport/DemoArchive.h"
+#include "testsupport/GzipMaker.h"
+#include "testsupport/TreeReader.h"
 
 namespace {
 
@@ -57,7 +59,7 @@ std::vector<demo::Entry> CompressedEntries(int count) {
         demo::Entry e;
         e.name = "strings.menu.text_" + std::to_string(i) + ".h4d";
         for (int line = 0; line < 20; ++line) e.content += e.name + " line\r\n";
-        e.stored = demo::Gzip(e.content);
+        e.stored = fixture::GzipMember(e.content, fixture::Compression::kSmallest);
         entries.push_back(e);
     }
     return entries;
@@ -115,7 +117,7 @@ void StopWithoutDecompression(const Launch& launch, const Arguments& args) {
     const std::string out = stage.Folder("out");
     h4rx::StartExtract(h4rx, main, out);
     ExpectMessages({robot::AnswerMessage(h4rx).text}, {kManyEntries}, "extracting 600 rows");
-    robot::WaitUntil([&] { return workspace::CountFiles(out) >= 5; }, "the first files",
+    robot::WaitUntil([&] { return fixture::CountFilesBelow(out) >= 5; }, "the first files",
                      robot::kDefaultLimit, &h4rx);
     DWORD_PTR result = 0;
     if (!SendMessageTimeoutA(main.window, WM_NULL, 0, 0, SMTO_NORMAL, 500, &result))

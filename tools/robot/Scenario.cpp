@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "ArchiveWriter.h"
 #include "ExpectedFiles.h"
+#include "testsupport/ArchiveWriter.h"
 
 std::string OneLine(const std::string& text) {
     std::string line;

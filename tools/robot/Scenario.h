@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "DemoArchive.h"
 #include "H4rxWindow.h"
 #include "Robot.h"
 #include "Workspace.h"
+#include "testsupport/DemoArchive.h"
 
 using Arguments = std::vector<std::string>;
 

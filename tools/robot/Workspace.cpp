@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <utility>
 
 #include "Robot.h"
+#include "testsupport/FileBytes.h"
+#include "testsupport/TreeReader.h"
+#include "testsupport/WindowsPaths.h"
 
 namespace workspace {
 
@@ -26,9 +28,7 @@ bool SamePath(const std::string& a, const std::string& b) {
 }
 
 std::string Relative(const fs::path& path, const fs::path& root) {
-    std::string text = path.lexically_relative(root).string();
-    std::replace(text.begin(), text.end(), '/', '\\');
-    return text;
+    return fixture::WithBackslashes(path.lexically_relative(root).string());
 }
 
 // A folder's full path without a trailing "\", so that paths below it are relative to it.
@@ -74,22 +74,10 @@ bool NoCase::operator()(const std::string& a, const std::string& b) const {
 }
 
 Tree ReadTree(const std::string& folder) {
-    const fs::path root = FolderPath(folder);
     Tree tree;
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(root))
-        if (e.is_regular_file()) tree[Relative(e.path(), root)] = ReadFile(e.path().string());
+    for (auto& [path, bytes] : fixture::TreeOf(FolderPath(folder).string()))
+        if (path.back() != '/') tree[fixture::WithBackslashes(path)] = std::move(bytes);
     return tree;
-}
-
-size_t CountFiles(const std::string& folder) {
-    std::error_code error;
-    fs::recursive_directory_iterator walk(FolderPath(folder), error);
-    if (error) return 0;
-    // Files appear and go while the program extracts: a vanished one is no error.
-    return static_cast<size_t>(std::count_if(fs::begin(walk), fs::end(walk), [](const auto& e) {
-        std::error_code ignored;
-        return e.is_regular_file(ignored);
-    }));
 }
 
 void ExpectTree(const Tree& found, const Tree& expected, const std::string& where) {
@@ -146,19 +134,6 @@ void ExpectUnchanged(const Snapshot& before, const Snapshot& after, const std::s
             throw robot::Failure("in " + where + ", " + entry.first + " is gone");
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw robot::Failure("cannot write " + path);
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw robot::Failure("cannot read " + path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 Stage::Stage(const std::string& root, const std::string& h4rx, const std::string& gzipWin)
     : root_(WithSlash(robot::WindowsPath(root))) {
     std::error_code error;
@@ -180,8 +155,9 @@ std::string Stage::Folder(const std::string& name) const {
 }
 
 std::string Stage::File(const std::string& name, const std::string& bytes) const {
-    WriteFile(root_ + name, bytes);
-    return root_ + name;
+    const std::string path = root_ + name;
+    if (!fixture::WriteFileBytes(path, bytes)) throw robot::Failure("cannot write " + path);
+    return path;
 }
 
 std::string Stage::CopyProgram(const std::string& from, const std::string& name) const {

@@ -18,7 +18,6 @@ struct NoCase {
 using Tree = std::map<std::string, std::string, NoCase>;
 
 Tree ReadTree(const std::string& folder);
-size_t CountFiles(const std::string& folder);
 // Throws a robot::Failure naming the first file that is missing, extra or
 // different (with the first byte that differs).
 void ExpectTree(const Tree& found, const Tree& expected, const std::string& where);
@@ -30,9 +29,6 @@ using Snapshot = std::map<std::string, std::string, NoCase>;
 // With leaveOut (a folder below folder, or empty) and its contents left out.
 Snapshot TakeSnapshot(const std::string& folder, bool recursive, const std::string& leaveOut = "");
 void ExpectUnchanged(const Snapshot& before, const Snapshot& after, const std::string& where);
-
-void WriteFile(const std::string& path, const std::string& bytes);
-std::string ReadFile(const std::string& path);
 
 // A scenario's own h4rx: a copy of the program in a folder that the scenario
 // controls, with gzip_win.exe beside it or not (h4rx looks for its

@@ -15,14 +15,17 @@
 #include <string>
 #include <vector>
 
-#include "ArchiveWriter.h"
 #include "CliTwin.h"
-#include "DemoArchive.h"
 #include "ExpectedFiles.h"
 #include "H4rxWindow.h"
 #include "Robot.h"
 #include "Scenario.h"
 #include "Workspace.h"
+#include "testsupport/ArchiveWriter.h"
+#include "testsupport/DemoArchive.h"
+#include "testsupport/FileBytes.h"
+#include "testsupport/GzipMaker.h"
+#include "testsupport/TreeReader.h"
 
 namespace {
 
@@ -134,7 +137,7 @@ std::vector<demo::Entry> SoundEntries(int count) {
         demo::Entry e;
         e.name = name;
         for (int line = 0; line < 8; ++line) e.content += std::string(name) + " line\r\n";
-        e.stored = demo::Gzip(e.content);
+        e.stored = fixture::GzipMember(e.content, fixture::Compression::kSmallest);
         entries.push_back(e);
     }
     return entries;
@@ -303,7 +306,7 @@ void ManyThenStop(const Launch& launch, const Arguments& args) {
     const std::string out = stage.Folder("out");
     h4rx::StartExtract(h4rx, main, out);
     AnswerExpected(h4rx, kManyEntries, "extracting 600 rows");
-    robot::WaitUntil([&] { return workspace::CountFiles(out) >= 3; }, "the first files",
+    robot::WaitUntil([&] { return fixture::CountFilesBelow(out) >= 3; }, "the first files",
                      robot::kDefaultLimit, &h4rx);
     // Taken while the program waits for the decompressor of the current row.
     const std::vector<int> done = AllRows(StopAndExpectFirstRows(h4rx, main, out, entries));
@@ -411,7 +414,7 @@ void HostileNames(const Launch& launch, const Arguments& args) {
         for (size_t i = 0; i < before.size(); ++i)
             workspace::ExpectUnchanged(before[i], after[i], places[i]);
         const std::string plain = out + (folders ? "bink\\ok.bik" : "bink.ok.bik");
-        if (workspace::ReadFile(plain) != "payload of bink.ok.h4d")
+        if (fixture::ReadFileBytes(plain) != "payload of bink.ok.h4d")
             throw robot::Failure(plain + " does not hold its entry in " + layout);
     }
     ExpectAbout(h4rx, main);

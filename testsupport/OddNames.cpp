@@ -1,14 +1,18 @@
-#include "OddNames.h"
+#include "testsupport/OddNames.h"
 
-#include "ArchiveWriter.h"
-#include "DemoArchive.h"
+#include "testsupport/ArchiveWriter.h"
+#include "testsupport/GzipMaker.h"
 
 namespace demo {
 
 std::string OddNamesArchive() {
     fixture::Archive a;
     auto text = [](const std::string& name) { return "content of " + name + "\r\n"; };
-    auto gz = [&](const std::string& name) { a.AddEntry(name, Gzip(text(name))); };
+    // Packed as the demo packs its entries.
+    auto gzip = [](const std::string& data) {
+        return fixture::GzipMember(data, fixture::Compression::kSmallest);
+    };
+    auto gz = [&](const std::string& name) { a.AddEntry(name, gzip(text(name))); };
     auto raw = [&](const std::string& name) { a.AddEntry(name, text(name)); };
 
     // Letter case: the first spelling of a folder or a file is the one that stays.
@@ -20,7 +24,7 @@ std::string OddNamesArchive() {
     gz("sound.caf\xE9.h4d");
     gz("sound.CAF\xC9.h4d");  // the same file to Windows
     gz("sound.music.dup.h4d");
-    a.AddEntry("sound.music.dup.h4d", Gzip("a second entry of the same name"));
+    a.AddEntry("sound.music.dup.h4d", gzip("a second entry of the same name"));
     // Empty parts, one part, deep names, trailing blanks and dots.
     gz("strings");
     gz("a..b");
@@ -47,10 +51,10 @@ std::string OddNamesArchive() {
     // Data: not gzip, empty, a member with bytes after it, headers of 16 bytes.
     a.AddEntry("sound.notgzip.h4d", "plain bytes where gzip belongs");
     a.AddEntry("sound.zero.h4d", "");
-    a.AddEntry("sound.tail.h4d", Gzip("member") + "trailing bytes");
-    a.AddEntry("strings.two.h4d", Gzip("first member ") + Gzip("second member"));
+    a.AddEntry("sound.tail.h4d", gzip("member") + "trailing bytes");
+    a.AddEntry("strings.two.h4d", gzip("first member ") + gzip("second member"));
     a.AddEntry("game_maps.short.h4d", "0123456789");
-    a.AddEntry("bitmap_raw.pic.h4d", std::string(16, 'H') + Gzip("pixels"));
+    a.AddEntry("bitmap_raw.pic.h4d", std::string(16, 'H') + gzip("pixels"));
     a.AddEntry("game_maps.map.h4d", std::string(16, 'H') + "the map");
     a.AddRecord("sound.passed.over.h4d", 0, 0).extra = "not listed";
     return a.Bytes();

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <set>
 
-#include "DemoArchive.h"
+#include "testsupport/DemoArchive.h"
 
 namespace {
 

@@ -27,9 +27,6 @@ struct Archive {
 // The same archive on every call.
 Archive BuildDemoArchive();
 
-// One gzip member, as the game stores its compressed entries.
-std::string Gzip(const std::string& data);
-
 // The entry list's rows the archive should give, in list order: size and
 // offset with comma groups, each right-aligned in 14 characters, then the name.
 std::vector<std::string> ExpectedRows(const Archive& archive);

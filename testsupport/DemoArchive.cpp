@@ -1,12 +1,11 @@
 // Builds the demo archive from fixed seeds: names, contents and the bytes the
 // game stores for each type (gzip streams, raw video, a 16-byte header first).
-#include "DemoArchive.h"
-
-#include <zlib.h>
+#include "testsupport/DemoArchive.h"
 
 #include <stdexcept>
 
-#include "ArchiveWriter.h"
+#include "testsupport/ArchiveWriter.h"
+#include "testsupport/GzipMaker.h"
 
 namespace demo {
 
@@ -113,7 +112,7 @@ std::string StoredBytes(const std::string& type, const std::string& content, uin
         header.resize(kHeaderBytes, '\0');
     }
     if (type == "bink" || type == "game_maps") return header + content;
-    return header + Gzip(content);
+    return header + fixture::GzipMember(content, fixture::Compression::kSmallest);
 }
 
 std::string Numbered(const std::string& stem, int n) {
@@ -208,23 +207,6 @@ std::vector<std::vector<Plan>> PlanGroups() {
 const size_t kPassedOverAfter[] = {17, 88, 163, 241};
 
 }  // namespace
-
-std::string Gzip(const std::string& data) {
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) !=
-        Z_OK)
-        throw std::runtime_error("deflateInit2 failed");
-    std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int status = deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    if (status != Z_STREAM_END) throw std::runtime_error("deflate did not finish");
-    return out;
-}
 
 Archive BuildDemoArchive() {
     std::vector<std::vector<Plan>> groups = PlanGroups();
