@@ -19,18 +19,10 @@ ArchiveFile::~ArchiveFile() {
     OsClose(handle_);
 }
 
-uint32_t ArchiveFile::ReadAt(int64_t pos, void* into, uint32_t count) {
-    if (pos != position_) {
-        const int32_t code = OsSeek(handle_, pos);
-        if (code != 0) throw IoError(code, path_);
-    }
+uint32_t ArchiveFile::ReadAt(int64_t pos, void* into, uint32_t count) const {
     uint32_t got = 0;
-    const int32_t code = OsRead(handle_, into, count, got);
-    if (code != 0) {
-        position_ = -1;
-        throw IoError(code, path_);
-    }
-    position_ = pos + got;
+    const int32_t code = OsReadAt(handle_, pos, into, count, got);
+    if (code != 0) throw IoError(code, path_);
     return got;
 }
 

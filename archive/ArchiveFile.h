@@ -20,14 +20,14 @@ public:
     const std::string& Path() const { return path_; }
     int64_t Size() const { return size_; }
     // Reads up to count bytes at pos into into; returns how many arrived
-    // (fewer only at the end of the file). Raises IoError.
-    uint32_t ReadAt(int64_t pos, void* into, uint32_t count);
+    // (fewer only at the end of the file). Raises IoError. Several threads
+    // may read at once.
+    uint32_t ReadAt(int64_t pos, void* into, uint32_t count) const;
 
 private:
     std::string path_;
     OsHandle handle_ = 0;
     int64_t size_ = 0;
-    int64_t position_ = -1;  // where the handle stands, to spare a seek per sequential read
 };
 
 // The index walk's bytes read through an ArchiveFile in large sequential

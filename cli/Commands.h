@@ -29,12 +29,14 @@ struct ExtractOptions {
     bool overwrite = false;
     bool quiet = false;
     bool verbose = false;
+    unsigned threads = 0;  // 0: one per core
 };
 
 struct TestOptions {
     std::string archive;
     bool quiet = false;
     bool verbose = false;
+    unsigned threads = 0;  // 0: one per core
 };
 
 int ListArchive(const ListOptions& options);

@@ -8,7 +8,17 @@ bool DataInside(int64_t fileSize, int32_t offset, int32_t size) {
     return size <= 0 || (offset >= 0 && int64_t{size} <= fileSize - offset);
 }
 
-EntryReader::Outcome EntryReader::Read(ArchiveFile& file, int32_t offset, int32_t size,
+EntryReader::Outcome EntryReader::ReadWhole(const ArchiveFile& file, int32_t offset, int32_t size,
+                                            std::vector<uint8_t>& into) {
+    into.clear();
+    into.reserve(static_cast<size_t>(std::max(size, 0)));
+    return Read(file, offset, size, [&](const uint8_t* bytes, size_t count) {
+        into.insert(into.end(), bytes, bytes + count);
+        return true;
+    });
+}
+
+EntryReader::Outcome EntryReader::Read(const ArchiveFile& file, int32_t offset, int32_t size,
                                        const std::function<bool(const uint8_t*, size_t)>& take) {
     int64_t pos = offset;
     int64_t remaining = std::max(size, 0);

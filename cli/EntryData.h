@@ -26,8 +26,12 @@ public:
     // Hands the bytes [offset, offset + size) to take, chunk by chunk. The
     // range must lie inside the file (DataInside). Stops with Interruption
     // after a Ctrl-C; raises IoError when the archive cannot be read.
-    Outcome Read(ArchiveFile& file, int32_t offset, int32_t size,
+    Outcome Read(const ArchiveFile& file, int32_t offset, int32_t size,
                  const std::function<bool(const uint8_t*, size_t)>& take);
+
+    // The bytes of the range, all of them into into (replaced).
+    Outcome ReadWhole(const ArchiveFile& file, int32_t offset, int32_t size,
+                      std::vector<uint8_t>& into);
 
 private:
     std::vector<uint8_t> buffer_;

@@ -1,213 +1,284 @@
 // extract: the targets of the window's extraction run with the matching
 // check boxes, gzip entries inflated in-process, each output a pending file
 // named only once complete.
+//
+// The decisions are taken on this thread in archive order, exactly as one
+// thread would take them: each entry's target, the existence rule (a file
+// already there skips the entry), --overwrite. Reading the stored bytes
+// happens here too, in large sequential chunks. Inflating and writing the
+// files happens on the workers, in batches. Where a decision depends on a
+// file that an entry under way may still write (two entries with one target),
+// it waits for that entry first, so the tree is the one a single thread makes.
+// What each entry came to is reported in archive order.
 #include <cstdio>
-#include <functional>
+#include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "cli/Commands.h"
 #include "cli/Console.h"
 #include "cli/EntryData.h"
 #include "cli/EntryFilter.h"
+#include "cli/EntryWriter.h"
+#include "cli/ExtractJob.h"
 #include "cli/Interrupt.h"
 #include "cli/OpenArchive.h"
 #include "cli/OutputFolder.h"
 #include "cli/Progress.h"
 #include "cli/RunReport.h"
-#include "extract/EntryNaming.h"
+#include "cli/WorkerPool.h"
 #include "files/IoError.h"
 #include "gzip/GzName.h"
-#include "gzip/GzipStream.h"
+#include "gzip/WholeInflater.h"
 #include "text/TextHelpers.h"
 
 namespace {
 
-// The inflated (or stored) bytes into the pending file; a refused write
-// stops the copy and keeps the system's reason.
-class PendingSink : public InflateSink {
+// A batch goes to a worker when it holds this many entries or bytes.
+constexpr size_t kBatchEntries = 64;
+constexpr size_t kBatchBytes = 4u << 20;
+// Stored bytes read and not yet written, at most: memory stays flat in the
+// size of the archive.
+constexpr size_t kBytesInFlight = 16u << 20;
+
+class ExtractionRun {
 public:
-    explicit PendingSink(PendingFile& file) : file_(file) {}
-    bool Write(const uint8_t* bytes, size_t count) override {
-        try {
-            file_.Write(bytes, count);
-        } catch (const IoError& e) {
-            failure = e.Reason();
-            return false;
-        }
-        written += static_cast<int64_t>(count);
-        return true;
-    }
-    std::optional<std::string> failure;
-    int64_t written = 0;
-
-private:
-    PendingFile& file_;
-};
-
-std::string InflateFailure(InflateResult result) {
-    return result == InflateResult::NotGzip ? "its data is not gzip data"
-                                            : "its gzip data is damaged";
-}
-
-// What the naming rules make of one entry.
-struct EntryPlan {
-    RelativeTarget target;
-    DataRange range;
-};
-
-class EntryExtraction {
-public:
-    EntryExtraction(const ExtractOptions& options, ArchiveFile& archive, OutputFolder& out,
-                    RunReport& report)
+    ExtractionRun(const ExtractOptions& options, const ArchiveFile& archive, OutputFolder& out,
+                  RunReport& report, Progress& progress, unsigned workers)
         : options_(options),
           naming_{!options.flat, !options.noExtensions, !options.noGunzip},
           archive_(archive),
           out_(out),
-          report_(report) {}
+          report_(report),
+          progress_(progress),
+          batchEntries_(workers == 0 ? 1 : kBatchEntries),
+          writers_(std::max(workers, 1u)),
+          pool_(workers, [this](ExtractJob& job, unsigned worker) {
+              StopIfInterrupted();
+              Writer(worker).Write(job);
+          }) {}
 
-    // False once the run has to end: an output could not be written.
-    bool ExtractEntry(const IndexEntry& entry);
+    void Run(const std::vector<const IndexEntry*>& chosen);
 
     int32_t written = 0, skipped = 0;
     int64_t bytesWritten = 0;
 
 private:
-    enum class Copy { Done, ArchiveEnded, WriteFailed, NotGzip };
+    EntryWriter& Writer(unsigned worker) {
+        if (!writers_[worker])
+            writers_[worker] = std::make_unique<EntryWriter>(archive_, out_, options_.overwrite);
+        return *writers_[worker];
+    }
 
-    // The entry's plan, or nothing when it is not to be written: an unsafe
-    // name or data outside the archive (both reported), or a file already
-    // there (skipped).
-    std::optional<EntryPlan> Plan(const IndexEntry& entry);
-    // Writes the planned file; false when the run has to end.
-    bool Write(const IndexEntry& entry, const EntryPlan& plan);
-    // The stored bytes, or with inflate the inflated ones; result tells how inflating ended.
-    Copy CopyData(const DataRange& range, PendingFile& file, bool inflate, InflateResult& result);
+    // The entry's plan, or nothing with its result recorded: an unsafe name
+    // or data outside the archive (failed), or a file already there (skipped).
+    std::optional<EntryPlan> Plan(size_t order, const IndexEntry& entry);
+    // Keys of the files a job may write or remove; decisions on them wait for it.
+    std::vector<std::string> KeysOf(const EntryPlan& plan) const;
+    // The keys of the folders of a path, each folder's key as a file's: a
+    // file of such a name under way decides whether the folder can be made.
+    std::vector<std::string> FolderKeysOf(const std::string& path) const;
+    // The folders a job's path passes through that its own decision did not
+    // make (a name holding "\\"): whether they are there when it writes
+    // depends on later decisions that make folders.
+    std::vector<std::string> LooseFoldersOf(const RelativeTarget& target) const;
+    void WaitFor(const std::vector<std::string>& keys);
+    void Queue(size_t order, const IndexEntry& entry, EntryPlan plan);
+    void SubmitBatch();
+    // A finished batch: its results recorded, its names no longer pending.
+    void Absorb(std::vector<ExtractJob>& batch);
+    void Record(size_t order, EntryResult result);
+    // Reports the results in archive order, as far as they are there.
+    void ReportInOrder();
 
     const ExtractOptions& options_;
     const NamingOptions naming_;
-    ArchiveFile& archive_;
+    const ArchiveFile& archive_;
     OutputFolder& out_;
     RunReport& report_;
+    Progress& progress_;
+    const size_t batchEntries_;
     EntryReader reader_;
-    GzipInflater inflater_;
-    std::string writeError_;
+    std::vector<std::unique_ptr<EntryWriter>> writers_;  // one per worker, made on first use
+    std::vector<ExtractJob> batch_;
+    size_t batchBytes_ = 0;
+    size_t bytesInFlight_ = 0;
+    // A name's key, and the job that may write it.
+    std::unordered_map<std::string, size_t> pending_;
+    // A folder's key, and how many jobs under way pass through it.
+    std::unordered_map<std::string, int> loose_;
+    std::map<size_t, EntryResult> results_;  // by order, until reported
+    std::vector<const IndexEntry*> chosen_;
+    size_t reported_ = 0;  // results reported so far
+    int64_t bytesDone_ = 0;
+    std::optional<size_t> endedAt_;  // the entry whose output could not be written
+    WorkerPool<ExtractJob> pool_;    // last: its workers stop before the rest goes
 };
 
-std::optional<EntryPlan> EntryExtraction::Plan(const IndexEntry& entry) {
+std::vector<std::string> ExtractionRun::KeysOf(const EntryPlan& plan) const {
+    std::vector<std::string> keys{out_.PathKey(plan.target.Path())};
+    if (plan.plain) keys.push_back(out_.PathKey(*plan.plain));
+    return keys;
+}
+
+std::vector<std::string> ExtractionRun::FolderKeysOf(const std::string& path) const {
+    std::vector<std::string> keys;
+    for (size_t end = path.find_first_of("\\/"); end != std::string::npos;
+         end = path.find_first_of("\\/", end + 1))
+        if (end > 0) keys.push_back(out_.PathKey(path.substr(0, end)));
+    return keys;
+}
+
+std::vector<std::string> ExtractionRun::LooseFoldersOf(const RelativeTarget& target) const {
+    std::vector<std::string> keys;
+    const std::string path = target.Path();
+    for (size_t end = path.find_first_of("\\/", target.folder.size()); end != std::string::npos;
+         end = path.find_first_of("\\/", end + 1))
+        if (end > 0) keys.push_back(out_.PathKey(path.substr(0, end)));
+    return keys;
+}
+
+void ExtractionRun::WaitFor(const std::vector<std::string>& keys) {
+    auto held = [&] {
+        for (const std::string& key : keys) {
+            if (pending_.count(key) != 0) return true;
+            const auto loose = loose_.find(key);
+            if (loose != loose_.end() && loose->second > 0) return true;
+        }
+        return false;
+    };
+    if (!held()) return;
+    SubmitBatch();  // the entry waited for may still be in the batch being filled
+    std::vector<ExtractJob> done;
+    while (held() && pool_.TakeDone(done)) Absorb(done);
+}
+
+std::optional<EntryPlan> ExtractionRun::Plan(size_t order, const IndexEntry& entry) {
     const std::string type = EntryTypeOf(entry.name);
     EntryPlan plan{TargetOf(entry.name, naming_),
-                   DataRangeOf(type, entry.dataOffset, entry.dataSize)};
+                   DataRangeOf(type, entry.dataOffset, entry.dataSize), std::nullopt};
     const RelativeTarget& t = plan.target;
     if (!out_.Holds(t.Path())) {
-        report_.Fail(entry,
-                     "not written: its name would lead outside the folder, or name a device or "
-                     "a stream");
+        Record(order,
+               EntryResult::Of(
+                   EntryResult::Kind::Failed,
+                   "not written: its name would lead outside the folder, or name a device or "
+                   "a stream"));
         return std::nullopt;
     }
-    if (t.folderLayout) out_.MakeFolders(t.folder);
+    if (t.decompress) plan.plain = PlainNameOf(t.Path());
     const ExistenceNames names = ExistenceNamesOf(t.Path());
+    std::vector<std::string> keys = KeysOf(plan);
+    if (!names.shortened.empty()) keys.push_back(out_.PathKey(names.shortened));
+    if (t.folderLayout)
+        for (std::string& key : FolderKeysOf(t.folder)) keys.push_back(std::move(key));
+    WaitFor(keys);
+    if (t.folderLayout) out_.MakeFolders(t.folder);
     if (!options_.overwrite && (out_.FileExists(names.target) ||
                                 (!names.shortened.empty() && out_.FileExists(names.shortened)))) {
-        ++skipped;
+        Record(order, EntryResult::Of(EntryResult::Kind::Skipped));
         return std::nullopt;
     }
     if (!DataInside(archive_.Size(), plan.range.offset, plan.range.size)) {
-        report_.Fail(entry, "not written: its data (offset " + FormatGrouped(plan.range.offset) +
-                                ", size " + FormatGrouped(plan.range.size) +
-                                ") runs past the end of the archive");
+        Record(order,
+               EntryResult::Of(EntryResult::Kind::Failed,
+                               "not written: its data (offset " + FormatGrouped(plan.range.offset) +
+                                   ", size " + FormatGrouped(plan.range.size) +
+                                   ") runs past the end of the archive"));
         return std::nullopt;
     }
     return plan;
 }
 
-EntryExtraction::Copy EntryExtraction::CopyData(const DataRange& range, PendingFile& file,
-                                                bool inflate, InflateResult& result) {
-    PendingSink sink(file);
-    if (inflate) inflater_.Reset();
-    const EntryReader::Outcome read =
-        reader_.Read(archive_, range.offset, range.size, [&](const uint8_t* data, size_t count) {
-            return inflate ? inflater_.Push(data, count, sink) == InflateResult::Inflating
-                           : sink.Write(data, count);
-        });
-    if (sink.failure) {
-        writeError_ = *sink.failure;
-        return Copy::WriteFailed;
-    }
-    if (read == EntryReader::Outcome::Ended) return Copy::ArchiveEnded;
-    if (inflate) {
-        result = inflater_.Finish();
-        if (result != InflateResult::Decompressed) return Copy::NotGzip;
-    }
-    bytesWritten += sink.written;
-    return Copy::Done;
-}
-
-bool EntryExtraction::Write(const IndexEntry& entry, const EntryPlan& plan) {
-    const RelativeTarget& t = plan.target;
-    std::unique_ptr<PendingFile> file;
-    try {
-        file = out_.Create(t.folder);
-    } catch (const IoError& e) {
-        report_.Fail(entry, "cannot create " + out_.DisplayPath(t.Path()) + ": " + e.Reason());
-        return true;
-    }
-
-    // A compressed entry goes to the name less ".gz", as the decompressor
-    // would leave it; when it does not inflate, or no name is left without
-    // ".gz", its stored bytes stay under the ".gz" name, as the window's run
-    // leaves them when the decompressor fails.
-    std::string path = t.Path();
-    std::string keptBecause;
-    Copy copy = Copy::Done;
-    InflateResult result = InflateResult::Decompressed;
-    const auto plain = t.decompress ? PlainNameOf(path) : std::nullopt;
-    if (plain) {
-        copy = CopyData(plan.range, *file, true, result);
-        if (copy == Copy::Done) path = *plain;
-        if (copy == Copy::NotGzip) {
-            keptBecause = InflateFailure(result);
-            try {
-                file->Truncate();
-                copy = CopyData(plan.range, *file, false, result);
-            } catch (const IoError& e) {
-                writeError_ = e.Reason();
-                copy = Copy::WriteFailed;
-            }
+void ExtractionRun::Queue(size_t order, const IndexEntry& entry, EntryPlan plan) {
+    ExtractJob job;
+    job.order = order;
+    job.entry = &entry;
+    job.plan = std::move(plan);
+    const DataRange& range = job.plan.range;
+    // Entries up to the inflater's limit travel whole; larger ones the
+    // worker reads in pieces itself.
+    if (range.size <= static_cast<int32_t>(WholeInflater::kWholeLimit)) {
+        job.heldWhole = true;
+        if (reader_.ReadWhole(archive_, range.offset, range.size, job.stored) ==
+            EntryReader::Outcome::Ended) {
+            Record(order, EntryResult::Of(EntryResult::Kind::Failed,
+                                          "not written: the archive ends inside its data"));
+            return;
         }
-    } else {
-        if (t.decompress) keptBecause = "no file name is left without \".gz\"";
-        copy = CopyData(plan.range, *file, false, result);
     }
-    if (copy == Copy::ArchiveEnded) {
-        report_.Fail(entry, "not written: the archive ends inside its data");
-        return true;
-    }
-    if (copy == Copy::WriteFailed) {
-        report_.Fail(entry, "cannot write " + out_.DisplayPath(path) + ": " + writeError_ +
-                                "; the run ends here");
-        return false;
-    }
-    try {
-        out_.Commit(std::move(file), path);
-    } catch (const IoError& e) {
-        report_.Fail(entry, "cannot create " + out_.DisplayPath(path) + ": " + e.Reason());
-        return true;
-    }
-    // With --overwrite a ".gz" file an earlier run left was emptied and then
-    // taken by the decompressor, as the window's run does.
-    if (plain && keptBecause.empty() && options_.overwrite) out_.Remove(t.Path());
-    if (options_.verbose) std::printf("%s\n", out_.DisplayPath(path).c_str());
-    if (!keptBecause.empty()) {
-        report_.Fail(entry, keptBecause + ": kept as " + out_.DisplayPath(path));
-        return true;
-    }
-    ++written;
-    return true;
+    for (std::string& key : KeysOf(job.plan)) pending_[key] = order;
+    for (std::string& key : LooseFoldersOf(job.plan.target)) ++loose_[key];
+    batchBytes_ += job.stored.size();
+    bytesInFlight_ += job.stored.size();
+    batch_.push_back(std::move(job));
+    if (batch_.size() >= batchEntries_ || batchBytes_ >= kBatchBytes) SubmitBatch();
+    std::vector<ExtractJob> done;
+    while (pool_.TakeDoneIfAny(done)) Absorb(done);
+    while (bytesInFlight_ > kBytesInFlight && pool_.TakeDone(done)) Absorb(done);
 }
 
-bool EntryExtraction::ExtractEntry(const IndexEntry& entry) {
-    const std::optional<EntryPlan> plan = Plan(entry);
-    return !plan || Write(entry, *plan);
+void ExtractionRun::SubmitBatch() {
+    if (batch_.empty()) return;
+    pool_.Submit(std::move(batch_));
+    batch_.clear();
+    batchBytes_ = 0;
+}
+
+void ExtractionRun::Absorb(std::vector<ExtractJob>& batch) {
+    for (ExtractJob& job : batch) {
+        for (const std::string& key : KeysOf(job.plan)) {
+            const auto found = pending_.find(key);
+            if (found != pending_.end() && found->second == job.order) pending_.erase(found);
+        }
+        for (const std::string& key : LooseFoldersOf(job.plan.target)) --loose_[key];
+        bytesInFlight_ -= job.stored.size();
+        // Nothing more is started; what was handed over is finished, so that
+        // every entry before this one is written as one thread writes it.
+        if (job.result.kind == EntryResult::Kind::EndsRun && (!endedAt_ || job.order < *endedAt_))
+            endedAt_ = job.order;
+        Record(job.order, std::move(job.result));
+    }
+    ReportInOrder();
+}
+
+void ExtractionRun::Record(size_t order, EntryResult result) {
+    results_[order] = std::move(result);
+}
+
+void ExtractionRun::ReportInOrder() {
+    for (auto next = results_.begin(); next != results_.end() && next->first == reported_;
+         next = results_.erase(next), ++reported_) {
+        const EntryResult& r = next->second;
+        const IndexEntry& entry = *chosen_[reported_];
+        // After the entry that ended the run, only what was written anyway.
+        if (endedAt_ && reported_ > *endedAt_ && r.written.empty()) continue;
+        if (!r.written.empty()) {
+            if (options_.verbose) std::printf("%s\n", r.written.c_str());
+            bytesWritten += r.bytes;
+        }
+        if (r.kind == EntryResult::Kind::Written) ++written;
+        if (r.kind == EntryResult::Kind::Skipped) ++skipped;
+        if (r.kind == EntryResult::Kind::Failed || r.kind == EntryResult::Kind::EndsRun)
+            report_.Fail(entry, r.message);
+        bytesDone_ += entry.dataSize > 0 ? entry.dataSize : 0;
+        progress_.Update(static_cast<int64_t>(reported_ + 1), bytesDone_);
+    }
+}
+
+void ExtractionRun::Run(const std::vector<const IndexEntry*>& chosen) {
+    chosen_ = chosen;
+    for (size_t order = 0; order < chosen.size() && !endedAt_; ++order) {
+        StopIfInterrupted();
+        std::optional<EntryPlan> plan = Plan(order, *chosen[order]);
+        if (plan) Queue(order, *chosen[order], std::move(*plan));
+        ReportInOrder();
+    }
+    SubmitBatch();
+    std::vector<ExtractJob> done;
+    while (pool_.TakeDone(done)) Absorb(done);
+    // Entries the run did not reach after its end leave no result behind.
+    results_.clear();
 }
 
 // The entries the selection takes, in archive order, and their stored bytes.
@@ -241,13 +312,15 @@ int ExtractArchive(const ExtractOptions& options) {
     Progress progress(!options.quiet && ErrorIsTerminal(), static_cast<int64_t>(chosen.size()),
                       totalBytes);
     RunReport report(progress);
-    EntryExtraction run(options, *opened.file, out, report);
-    int64_t bytesDone = 0;
-    for (size_t i = 0; i < chosen.size(); ++i) {
-        StopIfInterrupted();
-        if (!run.ExtractEntry(*chosen[i])) break;
-        bytesDone += chosen[i]->dataSize > 0 ? chosen[i]->dataSize : 0;
-        progress.Update(static_cast<int64_t>(i + 1), bytesDone);
+    int32_t written = 0, skipped = 0;
+    int64_t bytesWritten = 0;
+    {
+        ExtractionRun run(options, *opened.file, out, report, progress,
+                          WorkersFor(options.threads));
+        run.Run(chosen);
+        written = run.written;
+        skipped = run.skipped;
+        bytesWritten = run.bytesWritten;
     }
     progress.Clear();
     const bool damaged = ReportDamage(options.archive, opened.index);
@@ -255,8 +328,8 @@ int ExtractArchive(const ExtractOptions& options) {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.2f s", progress.Seconds());
         std::fprintf(stderr, "%s entries written, %s skipped as existing, %s failed; %s in %s\n",
-                     FormatPlain(run.written).c_str(), FormatPlain(run.skipped).c_str(),
-                     FormatPlain(report.Failed()).c_str(), HumanSize(run.bytesWritten).c_str(),
+                     FormatPlain(written).c_str(), FormatPlain(skipped).c_str(),
+                     FormatPlain(report.Failed()).c_str(), HumanSize(bytesWritten).c_str(),
                      seconds);
     }
     return report.ExitCode(damaged);

@@ -9,6 +9,10 @@
 // refused; trailing dots and spaces of a file name are dropped, as Windows
 // drops them (WindowsNames.h). Symbolic links below the folder are never
 // followed. Failures raise IoError.
+//
+// Several threads may use one folder at once. Calls for different paths do
+// not disturb each other; the caller keeps calls that concern one path (its
+// PathKey) in order.
 #pragma once
 
 #include <memory>
@@ -42,6 +46,10 @@ public:
     void Commit(std::unique_ptr<PendingFile> file, const std::string& path);
     // Removes the file at path, if there is one.
     void Remove(const std::string& path);
+
+    // The identity of a path in this folder: two paths with one key name the
+    // same file (parts compared as Windows compares names).
+    std::string PathKey(const std::string& path) const;
 
     // The path as the user's system shows it (the folder as given, then the parts).
     std::string DisplayPath(const std::string& path) const;

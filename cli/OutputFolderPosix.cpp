@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -55,6 +56,9 @@ struct FileEntry {
 
 struct OutputFolder::State {
     std::string root;
+    // Guards the maps below; the system calls that create, name and write
+    // files run outside it.
+    std::mutex mutex;
     std::unordered_map<std::string, Listing> listings;  // by the folder's native path
     // The native path of each folder path found so far, by the path as given.
     // Never stale: folders are only ever added during a run.
@@ -185,11 +189,13 @@ bool OutputFolder::Holds(const std::string& relativePath) const {
 }
 
 void OutputFolder::MakeFolders(const std::string& folder) {
+    const std::lock_guard<std::mutex> lock(state_->mutex);
     std::string native;
     state_->FindFolderPath(folder, true, native);
 }
 
 bool OutputFolder::FileExists(const std::string& path) {
+    const std::lock_guard<std::mutex> lock(state_->mutex);
     FileEntry entry;
     if (!state_->FindFile(path, entry)) return false;
     const Listing& listing = state_->ListingOf(entry.folder);
@@ -198,35 +204,59 @@ bool OutputFolder::FileExists(const std::string& path) {
 }
 
 std::unique_ptr<PendingFile> OutputFolder::Create(const std::string& folder) {
-    std::string native;
-    if (!state_->FindFolderPath(folder, false, native)) throw IoError(errno, DisplayPath(folder));
-    return std::make_unique<PendingFile>(state_->Open(native));
+    std::shared_ptr<OpenFolder> handle;
+    {
+        const std::lock_guard<std::mutex> lock(state_->mutex);
+        std::string native;
+        if (!state_->FindFolderPath(folder, false, native))
+            throw IoError(errno, DisplayPath(folder));
+        handle = state_->Open(native);
+    }
+    return std::make_unique<PendingFile>(std::move(handle));
 }
 
 void OutputFolder::Commit(std::unique_ptr<PendingFile> file, const std::string& path) {
     FileEntry entry;
-    if (!state_->FindFile(path, entry)) {
-        if (errno == EINVAL)
-            throw IoError(EINVAL, DisplayPath(path), "the name is not valid on Windows");
-        throw IoError(errno, DisplayPath(path));
+    std::shared_ptr<OpenFolder> handle;
+    {
+        const std::lock_guard<std::mutex> lock(state_->mutex);
+        if (!state_->FindFile(path, entry)) {
+            if (errno == EINVAL)
+                throw IoError(EINVAL, DisplayPath(path), "the name is not valid on Windows");
+            throw IoError(errno, DisplayPath(path));
+        }
+        const Listing& listing = state_->ListingOf(entry.folder);
+        const auto found = listing.find(entry.key);
+        if (found != listing.end()) {
+            if (found->second.kind == Kind::Folder) throw IoError(EISDIR, DisplayPath(path));
+            entry.name = found->second.name;  // the first spelling stays
+        }
+        handle = state_->Open(entry.folder);
     }
-    Listing& listing = state_->ListingOf(entry.folder);
-    const auto found = listing.find(entry.key);
-    if (found != listing.end()) {
-        if (found->second.kind == Kind::Folder) throw IoError(EISDIR, DisplayPath(path));
-        entry.name = found->second.name;  // the first spelling stays
-    }
-    file->Commit(state_->Open(entry.folder), entry.name);
-    listing[entry.key] = Known{entry.name, Kind::File};
+    file->Commit(handle, entry.name);
+    const std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->ListingOf(entry.folder)[entry.key] = Known{entry.name, Kind::File};
 }
 
 void OutputFolder::Remove(const std::string& path) {
+    const std::lock_guard<std::mutex> lock(state_->mutex);
     FileEntry entry;
     if (!state_->FindFile(path, entry)) return;
     Listing& listing = state_->ListingOf(entry.folder);
     const auto found = listing.find(entry.key);
     if (found == listing.end() || found->second.kind == Kind::Folder) return;
     if (unlink((entry.folder + "/" + found->second.name).c_str()) == 0) listing.erase(found);
+}
+
+std::string OutputFolder::PathKey(const std::string& path) const {
+    const std::vector<std::string> parts = PathParts(path);
+    std::string key;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const std::string part =
+            i + 1 < parts.size() ? parts[i] : WithoutTrailingDotsAndSpaces(parts[i]);
+        key += NameKey(AnsiToUtf8(part)) + "/";
+    }
+    return key;
 }
 
 std::string OutputFolder::DisplayPath(const std::string& path) const {

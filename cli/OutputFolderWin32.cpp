@@ -9,6 +9,7 @@
 #include "files/FileSystem.h"
 #include "files/IoError.h"
 #include "text/TextHelpers.h"
+#include "text/WindowsNames.h"
 
 struct OutputFolder::State {
     std::string root;  // ends in "\"
@@ -60,6 +61,19 @@ void OutputFolder::Commit(std::unique_ptr<PendingFile> file, const std::string& 
 
 void OutputFolder::Remove(const std::string& path) {
     if (!path.empty()) EraseFile(state_->root + path);
+}
+
+std::string OutputFolder::PathKey(const std::string& path) const {
+    // Upper case as the system's code page has it, which is how Windows
+    // compares the names of the files it makes here.
+    const std::vector<std::string> parts = PathParts(path);
+    std::string key;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        std::string part = i + 1 < parts.size() ? parts[i] : WithoutTrailingDotsAndSpaces(parts[i]);
+        if (!part.empty()) CharUpperBuffA(part.data(), static_cast<DWORD>(part.size()));
+        key += part + "\\";
+    }
+    return key;
 }
 
 std::string OutputFolder::DisplayPath(const std::string& path) const {

@@ -1,5 +1,8 @@
-// test: checks an archive without writing anything.
+// test: checks an archive without writing anything. This thread reads the
+// entries in archive order; the workers inflate them in batches; what each
+// came to is reported in archive order.
 #include <cstdio>
+#include <map>
 
 #include "cli/Commands.h"
 #include "cli/Console.h"
@@ -8,11 +11,16 @@
 #include "cli/OpenArchive.h"
 #include "cli/Progress.h"
 #include "cli/RunReport.h"
+#include "cli/WorkerPool.h"
 #include "extract/EntryNaming.h"
-#include "gzip/GzipStream.h"
+#include "gzip/WholeInflater.h"
 #include "text/TextHelpers.h"
 
 namespace {
+
+constexpr size_t kBatchEntries = 64;
+constexpr size_t kBatchBytes = 4u << 20;
+constexpr size_t kBytesInFlight = 16u << 20;
 
 class Discard : public InflateSink {
 public:
@@ -30,46 +38,154 @@ const char* InflateFailure(InflateResult result) {
     }
 }
 
-// Checks entries one after another, as an extraction would read them.
-class EntryCheck {
-public:
-    EntryCheck(ArchiveFile& file, int64_t fileSize, RunReport& report)
-        : file_(file), fileSize_(fileSize), report_(report) {}
+// One compressed entry to inflate; its failure, if any, in failure.
+struct CheckJob {
+    size_t order = 0;
+    DataRange range;
+    bool heldWhole = false;
+    std::vector<uint8_t> stored;
+    std::string failure;
+};
 
-    // The entry's data lies inside the file and, where the type is stored
-    // compressed, inflates with its checksums; each failure is reported.
-    void CheckEntry(const IndexEntry& e) {
-        const std::string type = EntryTypeOf(e.name);
-        const DataRange range = DataRangeOf(type, e.dataOffset, e.dataSize);
-        if (!DataInside(fileSize_, e.dataOffset, e.dataSize)) {
-            report_.Fail(e, "its data (offset " + FormatGrouped(e.dataOffset) + ", size " +
-                                FormatGrouped(e.dataSize) + ") does not lie inside the file");
+// What a worker checks entries with.
+class EntryInflation {
+public:
+    explicit EntryInflation(const ArchiveFile& file) : file_(file) {}
+
+    void Check(CheckJob& job) {
+        Discard sink;
+        if (job.heldWhole) {
+            const InflateResult result = whole_.Inflate(job.stored.data(), job.stored.size(), sink);
+            if (result != InflateResult::Decompressed) job.failure = InflateFailure(result);
             return;
         }
-        if (!IsCompressedType(type)) return;
-        inflater_.Reset();
-        Discard sink;
-        const auto read =
-            reader_.Read(file_, range.offset, range.size, [&](const uint8_t* bytes, size_t count) {
-                return inflater_.Push(bytes, count, sink) == InflateResult::Inflating;
+        streaming_.Reset();
+        const auto read = reader_.Read(
+            file_, job.range.offset, job.range.size, [&](const uint8_t* bytes, size_t count) {
+                return streaming_.Push(bytes, count, sink) == InflateResult::Inflating;
             });
-        const InflateResult result = inflater_.Finish();
+        const InflateResult result = streaming_.Finish();
         if (read == EntryReader::Outcome::Ended)
-            report_.Fail(e, "the archive ends inside its data");
+            job.failure = "the archive ends inside its data";
         else if (result != InflateResult::Decompressed)
-            report_.Fail(e, InflateFailure(result));
-        else
-            ++inflated;
+            job.failure = InflateFailure(result);
+    }
+
+private:
+    const ArchiveFile& file_;
+    WholeInflater whole_;
+    GzipInflater streaming_;
+    EntryReader reader_;
+};
+
+// Checks the entries: each one's data lies inside the file and, where the
+// type is stored compressed, inflates with its checksums.
+class CheckRun {
+public:
+    CheckRun(const TestOptions& options, const ArchiveIndex& index, const ArchiveFile& file,
+             RunReport& report, Progress& progress, unsigned workers)
+        : options_(options),
+          index_(index),
+          file_(file),
+          report_(report),
+          progress_(progress),
+          batchEntries_(workers == 0 ? 1 : kBatchEntries),
+          inflations_(std::max(workers, 1u)),
+          pool_(workers, [this](CheckJob& job, unsigned worker) {
+              StopIfInterrupted();
+              if (!inflations_[worker])
+                  inflations_[worker] = std::make_unique<EntryInflation>(file_);
+              inflations_[worker]->Check(job);
+          }) {}
+
+    void Run() {
+        for (size_t order = 0; order < index_.entries.size(); ++order) {
+            StopIfInterrupted();
+            Plan(order, index_.entries[order]);
+            ReportInOrder();
+        }
+        SubmitBatch();
+        std::vector<CheckJob> done;
+        while (pool_.TakeDone(done)) Absorb(done);
     }
 
     int32_t inflated = 0;
 
 private:
-    ArchiveFile& file_;
-    const int64_t fileSize_;
+    void Plan(size_t order, const IndexEntry& e) {
+        const std::string type = EntryTypeOf(e.name);
+        if (!DataInside(index_.fileSize, e.dataOffset, e.dataSize)) {
+            results_[order] = "its data (offset " + FormatGrouped(e.dataOffset) + ", size " +
+                              FormatGrouped(e.dataSize) + ") does not lie inside the file";
+            return;
+        }
+        if (!IsCompressedType(type)) {
+            results_[order] = "";
+            return;
+        }
+        CheckJob job;
+        job.order = order;
+        job.range = DataRangeOf(type, e.dataOffset, e.dataSize);
+        if (job.range.size <= static_cast<int32_t>(WholeInflater::kWholeLimit)) {
+            job.heldWhole = true;
+            if (reader_.ReadWhole(file_, job.range.offset, job.range.size, job.stored) ==
+                EntryReader::Outcome::Ended) {
+                results_[order] = "the archive ends inside its data";
+                return;
+            }
+        }
+        batchBytes_ += job.stored.size();
+        bytesInFlight_ += job.stored.size();
+        batch_.push_back(std::move(job));
+        if (batch_.size() >= batchEntries_ || batchBytes_ >= kBatchBytes) SubmitBatch();
+        std::vector<CheckJob> done;
+        while (pool_.TakeDoneIfAny(done)) Absorb(done);
+        while (bytesInFlight_ > kBytesInFlight && pool_.TakeDone(done)) Absorb(done);
+    }
+
+    void SubmitBatch() {
+        if (batch_.empty()) return;
+        pool_.Submit(std::move(batch_));
+        batch_.clear();
+        batchBytes_ = 0;
+    }
+
+    void Absorb(std::vector<CheckJob>& batch) {
+        for (CheckJob& job : batch) {
+            bytesInFlight_ -= job.stored.size();
+            if (job.failure.empty()) ++inflated;
+            results_[job.order] = std::move(job.failure);
+        }
+        ReportInOrder();
+    }
+
+    // The failures, and with -v every entry, in archive order as far as known.
+    void ReportInOrder() {
+        for (auto next = results_.begin(); next != results_.end() && next->first == reported_;
+             next = results_.erase(next), ++reported_) {
+            const IndexEntry& e = index_.entries[reported_];
+            if (!next->second.empty()) report_.Fail(e, next->second);
+            if (options_.verbose) std::printf("checked %s\n", Printable(e.name).c_str());
+            bytesDone_ += e.dataSize > 0 ? e.dataSize : 0;
+            progress_.Update(static_cast<int64_t>(reported_ + 1), bytesDone_);
+        }
+    }
+
+    const TestOptions& options_;
+    const ArchiveIndex& index_;
+    const ArchiveFile& file_;
     RunReport& report_;
+    Progress& progress_;
+    const size_t batchEntries_;
     EntryReader reader_;
-    GzipInflater inflater_;
+    std::vector<std::unique_ptr<EntryInflation>> inflations_;  // one per worker
+    std::vector<CheckJob> batch_;
+    size_t batchBytes_ = 0;
+    size_t bytesInFlight_ = 0;
+    std::map<size_t, std::string> results_;  // an entry's failure ("" for none), until reported
+    size_t reported_ = 0;
+    int64_t bytesDone_ = 0;
+    WorkerPool<CheckJob> pool_;  // last: its workers stop before the rest goes
 };
 
 void PrintVerdict(const std::string& archive, int32_t entries, int32_t failed, int32_t inflated,
@@ -96,20 +212,16 @@ int TestArchive(const TestOptions& options) {
     Progress progress(!options.quiet && ErrorIsTerminal(),
                       static_cast<int64_t>(index.entries.size()), totalBytes);
     RunReport report(progress);
-    EntryCheck check(*opened.file, index.fileSize, report);
-    int64_t bytesDone = 0;
-    for (size_t i = 0; i < index.entries.size(); ++i) {
-        StopIfInterrupted();
-        const IndexEntry& e = index.entries[i];
-        check.CheckEntry(e);
-        if (options.verbose) std::printf("checked %s\n", Printable(e.name).c_str());
-        bytesDone += e.dataSize > 0 ? e.dataSize : 0;
-        progress.Update(static_cast<int64_t>(i + 1), bytesDone);
+    int32_t inflated = 0;
+    {
+        CheckRun run(options, index, *opened.file, report, progress, WorkersFor(options.threads));
+        run.Run();
+        inflated = run.inflated;
     }
     progress.Clear();
     const bool damaged = ReportDamage(options.archive, index);
     if (!options.quiet)
         PrintVerdict(options.archive, static_cast<int32_t>(index.entries.size()), report.Failed(),
-                     check.inflated, damaged);
+                     inflated, damaged);
     return report.ExitCode(damaged);
 }

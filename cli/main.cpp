@@ -27,6 +27,13 @@ void AddSelection(CLI::App& command, EntrySelection& selection) {
                        "ignored); may be given more than once");
 }
 
+void AddThreads(CLI::App& command, unsigned& threads) {
+    command
+        .add_option("-j,--threads", threads,
+                    "threads that inflate and write (default: one per core; 1: all on one thread)")
+        ->check(CLI::Range(1u, 256u));
+}
+
 int Run(int argc, char** argv) {
     CLI::App app{"Lists, extracts and tests Heroes4 \".h4r\" archives.", kProgramName};
     app.set_version_flag("--version", std::string(kProgramName) + " " + H4RX_VERSION);
@@ -63,6 +70,7 @@ int Run(int argc, char** argv) {
     extractCommand->add_flag("--overwrite", extract.overwrite,
                              "replace files that are already there (default: keep them and skip "
                              "the entry)");
+    AddThreads(*extractCommand, extract.threads);
     extractCommand->add_flag("-q,--quiet", extract.quiet, "no progress line and no summary");
     extractCommand->add_flag("-v,--verbose", extract.verbose,
                              "print each file's path as it is written");
@@ -73,6 +81,7 @@ int Run(int argc, char** argv) {
         "Checks the archive without writing anything: the whole index, every entry inside the "
         "file, every gzip entry inflating with its checksum.");
     testCommand->add_option("ARCHIVE", test.archive, "the .h4r file")->required();
+    AddThreads(*testCommand, test.threads);
     testCommand->add_flag("-q,--quiet", test.quiet, "no progress line and no verdict line");
     testCommand->add_flag("-v,--verbose", test.verbose, "print each entry as it is checked");
 

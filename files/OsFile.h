@@ -17,6 +17,9 @@ int32_t OsCreateForWriting(const std::string& path, OsHandle& handle);
 int32_t OsSeek(OsHandle handle, int64_t position);
 // Reads until count bytes or the end of the file; got says how many arrived.
 int32_t OsRead(OsHandle handle, void* into, uint32_t count, uint32_t& got);
+// The same at a position, leaving the handle's own position to no one:
+// several threads may read one handle at once.
+int32_t OsReadAt(OsHandle handle, int64_t position, void* into, uint32_t count, uint32_t& got);
 int32_t OsWrite(OsHandle handle, const void* from, uint32_t count);
 int32_t OsSize(OsHandle handle, int64_t& size);
 int32_t OsClose(OsHandle handle);

@@ -50,6 +50,22 @@ int32_t OsRead(OsHandle handle, void* into, uint32_t count, uint32_t& got) {
     return 0;
 }
 
+int32_t OsReadAt(OsHandle handle, int64_t position, void* into, uint32_t count, uint32_t& got) {
+    got = 0;
+    auto* bytes = static_cast<char*>(into);
+    while (got < count) {
+        const ssize_t n =
+            pread(Fd(handle), bytes + got, count - got, static_cast<off_t>(position + got));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) break;  // end of file
+        got += static_cast<uint32_t>(n);
+    }
+    return 0;
+}
+
 int32_t OsWrite(OsHandle handle, const void* from, uint32_t count) {
     const auto* bytes = static_cast<const char*>(from);
     uint32_t done = 0;

@@ -50,6 +50,26 @@ int32_t OsRead(OsHandle handle, void* into, uint32_t count, uint32_t& got) {
     return 0;
 }
 
+int32_t OsReadAt(OsHandle handle, int64_t position, void* into, uint32_t count, uint32_t& got) {
+    got = 0;
+    auto* bytes = static_cast<char*>(into);
+    while (got < count) {
+        // A synchronous handle reads at the position the OVERLAPPED names.
+        OVERLAPPED at{};
+        const uint64_t from = static_cast<uint64_t>(position) + got;
+        at.Offset = static_cast<DWORD>(from);
+        at.OffsetHigh = static_cast<DWORD>(from >> 32);
+        DWORD n = 0;
+        if (!ReadFile(AsHandle(handle), bytes + got, count - got, &n, &at)) {
+            if (GetLastError() == ERROR_HANDLE_EOF) break;
+            return LastError();
+        }
+        if (n == 0) break;  // end of file
+        got += n;
+    }
+    return 0;
+}
+
 int32_t OsWrite(OsHandle handle, const void* from, uint32_t count) {
     DWORD n = 0;
     return WriteFile(AsHandle(handle), from, count, &n, nullptr) ? 0 : LastError();

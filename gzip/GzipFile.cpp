@@ -10,6 +10,7 @@
 #include "files/PendingFile.h"
 #include "files/ScopedHandle.h"
 #include "gzip/GzipStream.h"
+#include "gzip/PendingFileSink.h"
 
 namespace {
 
@@ -19,23 +20,6 @@ std::string FolderOf(const std::string& target) {
     const size_t separator = target.find_last_of("\\/");
     return separator == std::string::npos ? std::string() : target.substr(0, separator + 1);
 }
-
-// The inflated bytes into the pending file; a refused write stops the inflation.
-class PendingSink : public InflateSink {
-public:
-    explicit PendingSink(PendingFile& file) : file_(file) {}
-    bool Write(const uint8_t* bytes, size_t count) override {
-        try {
-            file_.Write(bytes, count);
-            return true;
-        } catch (const IoError&) {
-            return false;
-        }
-    }
-
-private:
-    PendingFile& file_;
-};
 
 GzipOutcome OutcomeOf(InflateResult result) {
     switch (result) {
@@ -54,7 +38,7 @@ GzipOutcome OutcomeOf(InflateResult result) {
 
 GzipOutcome InflateFile(HANDLE in, PendingFile& output) {
     GzipInflater inflater;
-    PendingSink sink(output);
+    PendingFileSink sink(output);
     std::vector<uint8_t> chunk(kChunkSize);
     for (;;) {
         DWORD got = 0;

@@ -3,7 +3,7 @@
 # Safe to run again: on a machine that has everything it does nothing.
 set -e
 packages="cmake ninja-build g++ make file zip unzip
-  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zlib1g-dev
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zlib1g-dev libdeflate-dev
   libcli11-dev nlohmann-json3-dev
   wine wine64 fonts-wine xvfb xauth googletest locales
   qemu-user-static debootstrap gcc-multilib $H4RX_EXTRA_PACKAGES"

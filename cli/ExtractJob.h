@@ -1,0 +1,54 @@
+// One entry on its way to a file: what the run decided for it in archive
+// order, its stored bytes, and what writing it came to. The run's thread
+// fills the first part; a worker (EntryWriter) the rest; the run reports it
+// in archive order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "archive/IndexWalk.h"
+#include "extract/EntryNaming.h"
+
+// What the naming rules make of one entry that is to be written.
+struct EntryPlan {
+    RelativeTarget target;
+    DataRange range;
+    // The name less ".gz" that an inflated entry gets; none when the entry is
+    // not inflated, or no name would be left.
+    std::optional<std::string> plain;
+};
+
+// What came of one entry, as the report tells it.
+struct EntryResult {
+    enum class Kind {
+        Untouched,  // not reached: the run ended before it
+        Written,
+        Skipped,  // a file of its name is there and --overwrite is off
+        Failed,   // reported; a file may still have been written (kept compressed)
+        EndsRun,  // an output could not be written: the run ends here
+    };
+    Kind kind = Kind::Untouched;
+    std::string message;  // for Failed and EndsRun
+    std::string written;  // the path written, for -v; empty when nothing was
+    int64_t bytes = 0;    // bytes written
+
+    static EntryResult Of(Kind kind, std::string message = {}) {
+        EntryResult r;
+        r.kind = kind;
+        r.message = std::move(message);
+        return r;
+    }
+};
+
+struct ExtractJob {
+    size_t order = 0;  // the entry's place among the chosen ones
+    const IndexEntry* entry = nullptr;
+    EntryPlan plan;
+    bool heldWhole = false;  // stored holds the entry's bytes; else the worker reads them
+    std::vector<uint8_t> stored;
+    EntryResult result;
+};

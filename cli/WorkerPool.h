@@ -1,0 +1,146 @@
+// Work done on other threads in batches. The caller hands batches of jobs to
+// a few workers and takes finished batches back; batches, not single jobs,
+// cross between threads, so that a run of thousands of small entries costs a
+// few hundred hand-overs instead of tens of thousands of context switches.
+// With no workers a batch is done on the caller's thread as it is handed over.
+//
+// Nothing thrown by the work leaves a worker's thread: the first exception
+// stops every worker after its job and is raised again in the caller's
+// thread, from TakeDone; the jobs not begun by then come back undone.
+#pragma once
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+// The workers for a run of the given threads (0: one per core). With one,
+// the run's own thread does everything, as it always did; with more, that
+// many workers inflate and write while the run's thread decides and reads.
+inline unsigned WorkersFor(unsigned threads) {
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    return threads <= 1 ? 0 : threads;
+}
+
+template <typename Job>
+class WorkerPool {
+public:
+    // work(job, worker) runs on worker number worker (0 when there are none).
+    using Work = std::function<void(Job&, unsigned)>;
+
+    WorkerPool(unsigned workers, Work work) : work_(std::move(work)) {
+        for (unsigned w = 0; w < workers; ++w) threads_.emplace_back([this, w] { Serve(w); });
+    }
+
+    // Stops the workers after the job each is doing, and waits for them.
+    ~WorkerPool() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            closing_ = true;
+            stopping_ = true;
+        }
+        ready_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    void Submit(std::vector<Job> batch) {
+        if (threads_.empty()) {
+            RunBatch(batch, 0);
+            const std::lock_guard<std::mutex> lock(mutex_);
+            done_.push_back(std::move(batch));
+            ++underway_;
+            return;
+        }
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            queued_.push_back(std::move(batch));
+            ++underway_;
+        }
+        ready_.notify_one();
+    }
+
+    // The next finished batch, in the order they finish; waits for one.
+    // False when no batch is under way.
+    bool TakeDone(std::vector<Job>& batch) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (underway_ == 0) return false;
+        finished_.wait(lock, [this] { return !done_.empty(); });
+        batch = std::move(done_.front());
+        done_.pop_front();
+        --underway_;
+        if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
+        return true;
+    }
+
+    // A finished batch if there is one, without waiting.
+    bool TakeDoneIfAny(std::vector<Job>& batch) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (done_.empty()) return false;
+        }
+        return TakeDone(batch);
+    }
+
+    size_t Underway() const {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return underway_;
+    }
+
+private:
+    void RunBatch(std::vector<Job>& batch, unsigned worker) {
+        try {
+            for (Job& job : batch) {
+                if (Stopping()) break;
+                work_(job, worker);
+            }
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (!error_) error_ = std::current_exception();
+            stopping_ = true;
+        }
+    }
+
+    bool Stopping() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return stopping_;
+    }
+
+    void Serve(unsigned worker) {
+        for (;;) {
+            std::vector<Job> batch;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                ready_.wait(lock, [this] { return closing_ || !queued_.empty(); });
+                if (queued_.empty()) return;
+                batch = std::move(queued_.front());
+                queued_.pop_front();
+            }
+            RunBatch(batch, worker);
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                done_.push_back(std::move(batch));
+            }
+            finished_.notify_one();
+        }
+    }
+
+    Work work_;
+    std::vector<std::thread> threads_;
+    mutable std::mutex mutex_;
+    std::condition_variable ready_;     // a batch is queued, or the pool closes
+    std::condition_variable finished_;  // a batch is done
+    std::deque<std::vector<Job>> queued_;
+    std::deque<std::vector<Job>> done_;
+    size_t underway_ = 0;  // batches submitted and not yet taken back
+    bool stopping_ = false;
+    bool closing_ = false;
+    std::exception_ptr error_;
+};

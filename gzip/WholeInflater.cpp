@@ -1,0 +1,58 @@
+#include "gzip/WholeInflater.h"
+
+#ifdef H4RX_HAVE_LIBDEFLATE
+#include <libdeflate.h>
+#endif
+
+namespace {
+
+constexpr size_t kGzipTrailer = 8;    // CRC-32 and length, little-endian
+constexpr size_t kGzipSmallest = 18;  // header, an empty block, trailer
+
+}  // namespace
+
+WholeInflater::WholeInflater() {
+#ifdef H4RX_HAVE_LIBDEFLATE
+    oneCall_ = libdeflate_alloc_decompressor();
+#endif
+}
+
+WholeInflater::~WholeInflater() {
+#ifdef H4RX_HAVE_LIBDEFLATE
+    if (oneCall_) libdeflate_free_decompressor(oneCall_);
+#endif
+}
+
+bool WholeInflater::InflatesInOneCall() {
+#ifdef H4RX_HAVE_LIBDEFLATE
+    return true;
+#else
+    return false;
+#endif
+}
+
+InflateResult WholeInflater::Inflate(const uint8_t* data, size_t size, InflateSink& sink) {
+#ifdef H4RX_HAVE_LIBDEFLATE
+    if (oneCall_ && size >= kGzipSmallest && data[0] == 0x1F && data[1] == 0x8B) {
+        // The last member's length, modulo 2^32: for a single member, all of it.
+        const uint8_t* trailer = data + size - kGzipTrailer;
+        const size_t promised = static_cast<size_t>(trailer[4]) | size_t{trailer[5]} << 8 |
+                                size_t{trailer[6]} << 16 | size_t{trailer[7]} << 24;
+        if (promised <= kWholeLimit) {
+            size_t in = 0, out = 0;
+            // Room for one byte more than promised, so that a member that
+            // inflates to more is told apart from one that fits exactly.
+            output_.resize(promised + 1);
+            const libdeflate_result result = libdeflate_gzip_decompress_ex(
+                oneCall_, data, size, output_.data(), output_.size(), &in, &out);
+            if (result == LIBDEFLATE_SUCCESS && in == size && out == promised) {
+                if (out > 0 && !sink.Write(output_.data(), out)) return InflateResult::SinkFailed;
+                return InflateResult::Decompressed;
+            }
+        }
+    }
+#endif
+    streaming_.Reset();
+    const InflateResult pushed = streaming_.Push(data, size, sink);
+    return pushed != InflateResult::Inflating ? pushed : streaming_.Finish();
+}
