@@ -71,7 +71,8 @@ IndexOutcome ReadIndexRecords(const std::string& path, IndexView& view) {
         while (walk.Next(entry)) {
             if (!entry.Listed()) continue;
             listed = entry.position;
-            SetEntryPosition(listed, entry.dataOffset, entry.dataSize);
+            SetEntryPosition(listed, entry.dataOffset, entry.dataSize,
+                             entry.name.find('\0') != std::string::npos);
             view.AddRow(MakeRowText(entry.dataSize, entry.dataOffset, entry.name));
         }
         updating = false;

@@ -166,6 +166,11 @@ std::optional<EntryPlan> ExtractionRun::Plan(size_t order, const IndexEntry& ent
                    "a stream"));
         return std::nullopt;
     }
+    if (!out_.FitsWindowsPaths(t.Path())) {
+        Record(order, EntryResult::Of(EntryResult::Kind::Failed,
+                                      "not written: its path would be longer than Windows allows"));
+        return std::nullopt;
+    }
     if (t.decompress) plan.plain = PlainNameOf(t.Path());
     const ExistenceNames names = ExistenceNamesOf(t.Path());
     std::vector<std::string> keys = KeysOf(plan);

@@ -32,6 +32,9 @@ public:
     void Prepare();
     // The path-safety rule for a relative path joined to this folder.
     bool Holds(const std::string& relativePath) const;
+    // Windows' path lengths, for the path as Windows names it: on Linux the
+    // folder as Wine shows it ("Z:" and the absolute path).
+    bool FitsWindowsPaths(const std::string& relativePath) const;
 
     // Creates the folder path (a folder path ending in "\", or empty) with its
     // missing parts; a failure shows when a file is created in it.

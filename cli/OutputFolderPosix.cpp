@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "files/FileSystem.h"
 #include "files/IoError.h"
 #include "text/AnsiText.h"
+#include "text/TextHelpers.h"
 #include "text/WindowsNames.h"
 
 namespace {
@@ -56,6 +58,7 @@ struct FileEntry {
 
 struct OutputFolder::State {
     std::string root;
+    std::string windowsRoot;  // the root as Wine names it, ending in "\\"
     // Guards the maps below; the system calls that create, name and write
     // files run outside it.
     std::mutex mutex;
@@ -173,6 +176,16 @@ struct OutputFolder::State {
 OutputFolder::OutputFolder(const std::string& root) : state_(std::make_unique<State>()) {
     state_->root = root.empty() ? "." : root;
     while (state_->root.size() > 1 && state_->root.back() == '/') state_->root.pop_back();
+    std::error_code error;
+    std::string absolute =
+        std::filesystem::absolute(state_->root, error).lexically_normal().string();
+    for (char& c : absolute)
+        if (c == '/') c = '\\';
+    state_->windowsRoot = "Z:" + WithTrailingBackslash(absolute);
+}
+
+bool OutputFolder::FitsWindowsPaths(const std::string& relativePath) const {
+    return ::FitsWindowsPaths(state_->windowsRoot, relativePath);
 }
 
 OutputFolder::~OutputFolder() = default;

@@ -12,11 +12,19 @@
 #include "text/WindowsNames.h"
 
 struct OutputFolder::State {
-    std::string root;  // ends in "\"
+    std::string root;      // ends in "\"
+    std::string fullRoot;  // the same, as a full path
 };
 
 OutputFolder::OutputFolder(const std::string& root) : state_(std::make_unique<State>()) {
     state_->root = WithTrailingBackslash(root.empty() ? "." : root);
+    char full[MAX_PATH * 4];
+    const DWORD n = GetFullPathNameA(state_->root.c_str(), sizeof full, full, nullptr);
+    state_->fullRoot = n > 0 && n < sizeof full ? WithTrailingBackslash(full) : state_->root;
+}
+
+bool OutputFolder::FitsWindowsPaths(const std::string& relativePath) const {
+    return ::FitsWindowsPaths(state_->fullRoot, relativePath);
 }
 
 OutputFolder::~OutputFolder() = default;

@@ -8,7 +8,7 @@
 
 bool IsPlainComponent(const std::string& component) {
     if (component.empty()) return false;
-    if (component.find(':') != std::string::npos) return false;
+    if (component.find_first_of(std::string(":\0", 2)) != std::string::npos) return false;
     // Covers "." and "..", and every name that Windows would strip to another one.
     if (component.back() == '.' || component.back() == ' ') return false;
     return !IsDeviceName(component);
@@ -35,6 +35,13 @@ bool IsSafeBelow(const std::string& relativePath, bool leadingSeparatorCollapses
         begin = i + 1;
     }
     return true;
+}
+
+bool FitsWindowsPaths(const std::string& folder, const std::string& relativePath) {
+    if (folder.size() + relativePath.size() > kLongestFilePath) return false;
+    // The folders made below the folder: the file's own is the longest.
+    const size_t last = relativePath.find_last_of("\\/");
+    return last == std::string::npos || folder.size() + last <= kLongestFolderPath;
 }
 
 bool IsInsideFolder(const std::string& destinationFolder, const std::string& targetFolder,

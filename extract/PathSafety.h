@@ -13,9 +13,22 @@
 // path would be the folder itself), a leading empty component unless the
 // join collapses it (see LeadingSeparatorCollapses), "." and "..", anything
 // holding ":" (a drive or an alternate data stream), names ending in "." or
-// " " (Windows strips those, so they alias another name), and device names
-// (WindowsNames.h).
+// " " (Windows strips those, so they alias another name), device names
+// (WindowsNames.h), and a NUL byte: Windows' calls end a name there, so the
+// window would write a shorter name than the entry's, and Linux takes none.
 bool IsSafeBelow(const std::string& relativePath, bool leadingSeparatorCollapses);
+
+// The longest paths Windows makes through its ANSI calls: a file's whole path
+// at most 259 characters (MAX_PATH less its terminator), a folder's at most
+// 247 (a folder keeps room for an 8.3 name). The window cannot write beyond
+// them, so the command line keeps to them too, and both make one tree.
+constexpr size_t kLongestFilePath = 259;
+constexpr size_t kLongestFolderPath = 247;
+
+// Whether the file at folder + relativePath, and every folder made for it
+// below folder, stays within those limits. folder is the Windows path the
+// relative path is joined to, ending in a separator.
+bool FitsWindowsPaths(const std::string& folder, const std::string& relativePath);
 
 // A separator right after the folder doubles the one it ends in, which
 // Windows collapses; after a folder that does not end in one, or holds
@@ -29,5 +42,5 @@ bool LeadingSeparatorCollapses(const std::string& folder);
 bool IsInsideFolder(const std::string& destinationFolder, const std::string& targetFolder,
                     const std::string& targetName);
 
-// One named path component: not empty, no ":", no trailing "." or " ", no device.
+// One named path component: not empty, no ":" or NUL, no trailing "." or " ", no device.
 bool IsPlainComponent(const std::string& component);

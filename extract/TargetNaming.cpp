@@ -22,7 +22,8 @@ ExtractTarget NameEntry(const std::string& entryName, int32_t dataOffset, int32_
     const DataRange range = DataRangeOf(t.EntryType, dataOffset, dataSize);
     t.DataOffset = range.offset;
     t.DataSize = range.size;
-    t.Safe = IsInsideFolder(destinationFolder, t.TargetFolder, t.TargetName);
+    t.Safe = IsInsideFolder(destinationFolder, t.TargetFolder, t.TargetName) &&
+             FitsWindowsPaths(destinationFolder, relative.Path());
     return t;
 }
 
@@ -34,11 +35,14 @@ ExistenceNames ExistenceNamesOf(const ExtractTarget& target) {
 
 ExtractTarget NameTarget(const std::string& rowText, int32_t position,
                          const std::string& destinationFolder, const NamingOptions& options) {
-    const std::string entryName = RowName(rowText);
+    std::string entryName = RowName(rowText);
     // Every listed row has a position in the table; a stray one copies nothing.
     EntryPosition range;
     if (position >= 1 && static_cast<size_t>(position) < EntryTable.size())
         range = EntryTable[position];
+    // A name the list shows cut at its NUL byte goes to the rules with that
+    // byte, so that they refuse it, as they refuse it in the command line.
+    if (range.NameCut) entryName += '\0';
     const ExtractTarget t =
         NameEntry(entryName, range.DataOffset, range.DataSize, destinationFolder, options);
     SplitPieces(entryName, '.', '.');

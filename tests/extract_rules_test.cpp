@@ -298,3 +298,22 @@ TEST(PathSafety, TargetFolderMustLieBelowTheDestination) {
     EXPECT_FALSE(IsInsideFolder(kDest, "D:\\ou", "t\\a.b"));
     EXPECT_TRUE(IsInsideFolder(kDest, kDest, "a.b"));
 }
+
+TEST(PathSafety, NulBytesAndWindowsPathLengthsAreRefused) {
+    EXPECT_FALSE(IsSafeBelow(std::string("sound\\a\0b.mp3", 13), true));
+    EXPECT_FALSE(IsSafeBelow(std::string("sou\0nd\\ab.mp3", 14), true));
+    EXPECT_TRUE(IsSafeBelow("sound\\ab.mp3", true));
+    const std::string folder = "C:\\out\\";  // 7 characters
+    const struct {
+        std::string relative;
+        bool fits;
+    } cases[] = {
+        {std::string(252, 'f'), true},              // 259 in all
+        {std::string(253, 'f'), false},             // 260
+        {std::string(240, 'd') + "\\file", true},   // a folder of 247
+        {std::string(241, 'd') + "\\file", false},  // 248
+        {std::string(100, 'd') + "\\" + std::string(100, 'e') + "\\f", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitsWindowsPaths(folder, c.relative), c.fits) << c.relative.size();
+}

@@ -48,6 +48,10 @@ std::string OddNamesArchive() {
     raw("bink.what?.h4d");
     raw("bink.star*.h4d");
     raw("bink.tab\tname.h4d");
+    // A NUL byte, which Windows' calls end a name at, and a path longer than
+    // Windows makes (wherever the folder is, within reason).
+    raw(std::string("bink.nul\0name.h4d", 17));
+    raw("bink." + std::string(300, 'L') + ".h4d");
     // Data: not gzip, empty, a member with bytes after it, headers of 16 bytes.
     a.AddEntry("sound.notgzip.h4d", "plain bytes where gzip belongs");
     a.AddEntry("sound.zero.h4d", "");

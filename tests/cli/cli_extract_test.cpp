@@ -274,3 +274,16 @@ TEST_F(CliExtract, VerboseNamesEachFileAndQuietSaysNothing) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out + r.err, "");
 }
+
+TEST_F(CliExtract, NamesWithANulByteOrTooLongForWindowsAreReportedNotWritten) {
+    fixture::Archive a;
+    a.AddEntry(std::string("bink.nul\0name.h4d", 17), "cut");
+    a.AddEntry("bink." + std::string(300, 'L') + ".h4d", "long");
+    a.AddEntry("bink.ok.h4d", "fine");
+    Write(a);
+    const cli::Result r = Extract();
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Contains(r.err, "bink.nul?name.h4d: not written")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "its path would be longer than Windows allows")) << r.err;
+    EXPECT_EQ(fixture::TreeOf(out), (Tree{{"bink/", ""}, {"bink/ok.bik", "fine"}}));
+}

@@ -9,6 +9,7 @@
 
 #include "WindowTest.h"
 #include "app/Extraction.h"
+#include "archive/RowText.h"
 #include "testsupport/ArchiveWriter.h"
 #include "testsupport/DemoArchive.h"
 #include "testsupport/FileBytes.h"
@@ -357,6 +358,24 @@ TEST_F(ExtractionTest, ClosingTheWindowDuringAWaitEndsTheRunAfterThatRow) {
     // The stand-in finishes on its own, with both copies whole.
     EXPECT_TRUE(PumpUntil([&] { return Read(Out("sound/a.mp3")) == kTheme; }));
     EXPECT_EQ(Read(Out("sound/a.mp3.gz")), GzipMember(kTheme));
+}
+
+TEST_F(ExtractionTest, NamesWithANulByteOrTooLongForWindowsAreReportedNotWritten) {
+    const std::string longName = "bink." + std::string(300, 'L') + ".h4d";
+    fixture::Archive a;
+    a.AddEntry(std::string("bink.nul\0name.h4d", 17), "cut");
+    a.AddEntry(longName, "long");
+    a.AddEntry("bink.ok.h4d", "fine");
+    OpenArchive(a);
+    // The list shows the name up to its NUL byte.
+    EXPECT_EQ(RowName(form->ListBox1->Item(0)), "bink.nul");
+    SelectAll();
+    const auto messages = Extract();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].substr(0, messages[0].find('\r')),
+              "2 selected entries were not written!");
+    EXPECT_EQ(OutFiles(), std::vector<std::string>{"bink/ok.bik"});
+    ExpectIdle();
 }
 
 TEST_F(ExtractionTest, HostileNamesWriteNothingOutsideTheFolder) {

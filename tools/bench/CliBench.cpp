@@ -1,17 +1,21 @@
-// h4rx_cli_bench: figures for the command line, as ratios against baselines
-// measured in the same run; it passes or fails nothing.
+// h4rx_cli_bench: figures for the command line, as ratios against other
+// tools measured in the same run, in turn; it passes or fails nothing.
 //
-//   h4rx_cli_bench H4RX_CLI WORK_FOLDER [WINDOW_BENCH_COMMAND]
+//   h4rx_cli_bench H4RX_CLI WORK_FOLDER [WINDOW_BENCH_COMMAND [WINDOWS_CLI_COMMAND]]
 //
 // Generates an archive of 30,001 entries (most gzip-compressed, about 300 MB
-// unpacked) and a smaller one, and measures: list against one sequential
-// read of the index bytes; extract against tar -xf of a tar holding the same
-// files in the same layout, with and without inflating; peak memory of
-// extract for both archives. With WINDOW_BENCH_COMMAND (the Windows
-// h4rx_bench under Wine, given "window-run ARCHIVE FOLDER"), it also
-// estimates the window's run of the archive from its run without GZIP and
-// its measured cost per decompressor launch.
+// unpacked), a tar and a zip (deflate, level 1) holding exactly the files
+// extract writes, a tar of the files --no-gunzip writes, and two smaller
+// archives. Measures, each pair alternating run by run: extract against
+// tar -xf, unzip -q, bsdtar -xf and 7zz x; test against unzip -tq and 7zz t;
+// --no-gunzip against tar -xf of the stored files; extract on one thread
+// against the default. Also list against one read of the index bytes, and
+// peak memory for the three archives. With WINDOW_BENCH_COMMAND (the Windows
+// h4rx_bench under Wine, given "window-run ARCHIVE FOLDER"), it estimates the
+// window's run; with WINDOWS_CLI_COMMAND (h4rx-cli.exe under Wine), it times
+// the Windows console program's extract on one thread and on all.
 #include <sys/resource.h>
+#include <sys/sysinfo.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,9 +37,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRuns = 3;
+// Runs of each command in a pair, in turn.
+constexpr int kPairs = 5;
 
 struct Measured {
     double seconds = 0;
+    double cpuSeconds = 0;  // user and system time
     long maxRssKb = 0;
 };
 
@@ -53,6 +60,8 @@ Measured RunCommand(const std::string& command) {
     Measured m;
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     m.maxRssKb = usage.ru_maxrss;
+    m.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("failed: " + command);
     return m;
@@ -92,6 +101,7 @@ std::string Content(size_t size, uint32_t seed) {
 struct Generated {
     std::string archive;
     std::string unpackedTar;  // the files as extract leaves them
+    std::string unpackedZip;  // the same files, deflated at level 1
     std::string storedTar;    // the files as extract --no-gunzip leaves them
     size_t entries = 0;
     size_t compressed = 0;
@@ -121,6 +131,7 @@ Generated Generate(const fs::path& work, const std::string& name, size_t entries
     fixture::Archive a;
     g.unpackedTar = (work / (name + "-unpacked.tar")).string();
     g.storedTar = (work / (name + "-stored.tar")).string();
+    g.unpackedZip = (work / (name + "-unpacked.zip")).string();
     for (size_t i = 0; i < entries; ++i) {
         const size_t size = (2000 + (i * 7919) % 16000) * scale;
         const bool video = i % 10 == 0;  // a tenth is video, stored as it is
@@ -149,6 +160,7 @@ Generated Generate(const fs::path& work, const std::string& name, size_t entries
     if (!write) return g;
     WriteFile(g.archive, a.Bytes());
     RunCommand("tar -cf '" + g.unpackedTar + "' -C '" + unpacked.string() + "' .");
+    RunCommand("cd '" + unpacked.string() + "' && zip -1 -r -q '" + g.unpackedZip + "' .");
     RunCommand("tar -cf '" + g.storedTar + "' -C '" + stored.string() + "' .");
     fs::remove_all(unpacked);
     fs::remove_all(stored);
@@ -186,11 +198,61 @@ std::string Ratio(const char* name, double a, double b) {
     return text;
 }
 
+double MedianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct PairFigures {
+    double aSeconds = 0, bSeconds = 0, aCpu = 0, bCpu = 0;
+    double ratio = 0;     // the median of the pairs' wall-time ratios a / b
+    long aMaxRssKb = 0;   // the largest of a's runs
+};
+
+// a and b in turn, pairs times each, each run after prepare (not timed).
+PairFigures Compare(const std::string& a, const std::string& b, const std::string& prepare,
+                    int pairs = kPairs) {
+    std::vector<double> aWall, bWall, aCpu, bCpu, ratios;
+    PairFigures f;
+    for (int i = 0; i < pairs; ++i) {
+        if (!prepare.empty()) RunCommand(prepare);
+        const Measured ma = RunCommand(a);
+        if (!prepare.empty()) RunCommand(prepare);
+        const Measured mb = RunCommand(b);
+        aWall.push_back(ma.seconds);
+        bWall.push_back(mb.seconds);
+        aCpu.push_back(ma.cpuSeconds);
+        bCpu.push_back(mb.cpuSeconds);
+        ratios.push_back(ma.seconds / mb.seconds);
+        f.aMaxRssKb = std::max(f.aMaxRssKb, ma.maxRssKb);
+    }
+    f.aSeconds = MedianOf(aWall);
+    f.bSeconds = MedianOf(bWall);
+    f.aCpu = MedianOf(aCpu);
+    f.bCpu = MedianOf(bCpu);
+    f.ratio = MedianOf(ratios);
+    return f;
+}
+
+void PrintPair(const char* a, const char* b, const PairFigures& f) {
+    std::printf("%-34s %7.3f s wall %7.3f s cpu\n", a, f.aSeconds, f.aCpu);
+    std::printf("%-34s %7.3f s wall %7.3f s cpu   %s / %s = %.2f (median of %d pairs)\n", b,
+                f.bSeconds, f.bCpu, "first", "second", f.ratio, kPairs);
+    std::fflush(stdout);
+}
+
+// Whether the shell finds a program.
+bool Have(const std::string& program) {
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "usage: h4rx_cli_bench H4RX_CLI WORK_FOLDER [WINDOW_BENCH_COMMAND]\n");
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr,
+                     "usage: h4rx_cli_bench H4RX_CLI WORK_FOLDER [WINDOW_BENCH_COMMAND|- "
+                     "[WINDOWS_CLI_COMMAND]]\n");
         return 2;
     }
     const std::string cli = fs::absolute(argv[1]).string();
@@ -198,7 +260,12 @@ int main(int argc, char** argv) {
     fs::remove_all(work);
     fs::create_directories(work);
     try {
-        std::printf("h4rx-cli benchmark: median of %d runs, warm file cache\n", kRuns);
+        double load[3] = {0, 0, 0};
+        getloadavg(load, 3);
+        std::printf("h4rx-cli benchmark, warm file cache; load average at the start %.2f (%d cores)\n",
+                    load[0], get_nprocs());
+        std::printf("h4rx-cli's threads: one per core unless -j says otherwise (here %d)\n",
+                    get_nprocs());
         // Made by a child process: this one stays small, since a child's peak
         // memory counts what it was before its program started.
         const pid_t maker = fork();
@@ -233,36 +300,72 @@ int main(int argc, char** argv) {
 
         const std::string out = (work / "out").string();
         const std::string fresh = "rm -rf '" + out + "' && mkdir -p '" + out + "'";
-        const Measured tarUnpacked =
-            Median("tar -xf '" + big.unpackedTar + "' -C '" + out + "'", fresh);
-        const Measured extract =
-            Median("'" + cli + "' extract -q '" + big.archive + "' -o '" + out + "'", fresh);
-        const Measured tarStored =
-            Median("tar -xf '" + big.storedTar + "' -C '" + out + "'", fresh);
-        const Measured noGunzip = Median(
-            "'" + cli + "' extract -q --no-gunzip '" + big.archive + "' -o '" + out + "'", fresh);
-        Figure("tar -xf of the unpacked files", tarUnpacked.seconds);
-        Figure("h4rx-cli extract (inflating in-process)", extract.seconds,
-               Ratio("extract / tar", extract.seconds, tarUnpacked.seconds) + " (aim <= 1.5)");
-        Figure("tar -xf of the stored files", tarStored.seconds);
-        Figure("h4rx-cli extract --no-gunzip", noGunzip.seconds,
-               Ratio("extract / tar", noGunzip.seconds, tarStored.seconds) + " (aim <= 1.2)");
+        const std::string q = "'" + cli + "' ";
+        const std::string extract = q + "extract -q '" + big.archive + "' -o '" + out + "'";
+        const std::string zip = "'" + big.unpackedZip + "'";
+        std::printf("\nPairs, each alternating run by run after a fresh output folder:\n");
+        const PairFigures tar =
+            Compare(extract, "tar -xf '" + big.unpackedTar + "' -C '" + out + "'", fresh);
+        PrintPair("h4rx-cli extract", "tar -xf (the unpacked files)", tar);
+        const struct {
+            const char* program;
+            const char* label;
+            std::string command;
+        } peers[] = {
+            {"unzip", "unzip -q (the zip)", "unzip -q -o " + zip + " -d '" + out + "'"},
+            {"bsdtar", "bsdtar -xf (the zip)", "bsdtar -xf " + zip + " -C '" + out + "'"},
+            {"7zz", "7zz x (the zip)", "7zz x -y -bd -bso0 -bsp0 " + zip + " '-o" + out + "'"},
+        };
+        for (const auto& peer : peers) {
+            if (!Have(peer.program)) {
+                std::printf("%s: not installed, left out\n", peer.program);
+                continue;
+            }
+            PrintPair("h4rx-cli extract", peer.label, Compare(extract, peer.command, fresh));
+        }
+        const std::string test = q + "test -q '" + big.archive + "'";
+        if (Have("unzip"))
+            PrintPair("h4rx-cli test", "unzip -tq (the zip)",
+                      Compare(test, "unzip -tq " + zip + " >/dev/null", ""));
+        if (Have("7zz"))
+            PrintPair("h4rx-cli test", "7zz t (the zip)",
+                      Compare(test, "7zz t -bd -bso0 -bsp0 " + zip, ""));
+        PrintPair("h4rx-cli extract --no-gunzip", "tar -xf (the stored files)",
+                  Compare(q + "extract -q --no-gunzip '" + big.archive + "' -o '" + out + "'",
+                          "tar -xf '" + big.storedTar + "' -C '" + out + "'", fresh));
+        PrintPair("h4rx-cli extract -j 1", "h4rx-cli extract",
+                  Compare(q + "extract -q -j 1 '" + big.archive + "' -o '" + out + "'", extract,
+                          fresh));
 
         const Measured smallExtract =
-            Median("'" + cli + "' extract -q '" + small.archive + "' -o '" + out + "'", fresh);
+            Median(q + "extract -q '" + small.archive + "' -o '" + out + "'", fresh);
         const Measured bulkyExtract =
-            Median("'" + cli + "' extract -q '" + bulky.archive + "' -o '" + out + "'", fresh);
-        // The data is streamed, so only the number of entries may move this
-        // figure (the index and the names written are kept), not their size.
-        const auto peak = [](const Measured& m, const Generated& g) {
-            std::printf("peak memory of extract: %6ld kB for %5zu entries, %4.0f MB unpacked\n",
-                        m.maxRssKb, g.entries, g.unpackedBytes / 1e6);
+            Median(q + "extract -q '" + bulky.archive + "' -o '" + out + "'", fresh);
+        // The data goes through a bounded number of bytes in flight, so only
+        // the number of entries may move this figure (the index and the names
+        // written are kept), not their size.
+        const auto peak = [](long kb, const Generated& g) {
+            std::printf("peak memory of extract: %6ld kB for %5zu entries, %4.0f MB unpacked\n", kb,
+                        g.entries, g.unpackedBytes / 1e6);
         };
-        peak(smallExtract, small);
-        peak(bulkyExtract, bulky);
-        peak(extract, big);
+        std::printf("\n");
+        peak(smallExtract.maxRssKb, small);
+        peak(bulkyExtract.maxRssKb, bulky);
+        peak(tar.aMaxRssKb, big);
 
-        if (argc == 4) {
+        if (argc == 5) {
+            // The Windows console program under Wine: every file it makes
+            // goes through Wine, which the threads share.
+            const std::string windows = std::string(argv[4]) + " extract -q 'Z:" + big.archive +
+                                        "' -o 'Z:" + out + "'";
+            const PairFigures f =
+                Compare(std::string(argv[4]) + " extract -q -j 1 'Z:" + big.archive + "' -o 'Z:" +
+                            out + "'",
+                        windows, fresh, 3);
+            PrintPair("h4rx-cli.exe extract -j 1 (Wine)", "h4rx-cli.exe extract (Wine)", f);
+        }
+        const Measured extractRun{tar.aSeconds, tar.aCpu, tar.aMaxRssKb};
+        if (argc >= 4 && std::string(argv[3]) != "-") {
             // The window's run: its run without GZIP, plus one launch per compressed entry.
             const std::string command =
                 std::string(argv[3]) + " window-run 'Z:" + big.archive + "' 'Z:" + out + "-window'";
@@ -280,7 +383,7 @@ int main(int argc, char** argv) {
             Figure("window's run under Wine, GZIP off (measured)", run);
             Figure("one gzip_win.exe launch under Wine (median of 9)", launch);
             Figure("window's run with GZIP (run + launches x compressed)", estimate,
-                   Ratio("window / h4rx-cli", estimate, extract.seconds));
+                   Ratio("window / h4rx-cli", estimate, extractRun.seconds));
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());

@@ -28,14 +28,19 @@ void SetCheckBox(HWND box, bool checked) {
     if (robot::IsChecked(box) != checked) throw robot::Failure("a check box does not change");
 }
 
-// "3 selected entries were not written!" and the targets, one a line.
-bool IsNotWrittenMessage(const std::string& message) {
+// The count of "3 selected entries were not written!" and the targets, one
+// a line; -1 for any other message.
+long NotWrittenCount(const std::string& message) {
     const std::string first = message.substr(0, message.find('\r'));
-    const size_t digits = first.find_first_not_of("0123456789,.");
-    if (digits == 0 || digits == std::string::npos) return false;
+    const size_t digits = first.find_first_not_of("0123456789,");
+    if (digits == 0 || digits == std::string::npos) return -1;
     const std::string rest = first.substr(digits);
-    return rest == " selected entry was not written!" ||
-           rest == " selected entries were not written!";
+    if (rest != " selected entry was not written!" && rest != " selected entries were not written!")
+        return -1;
+    std::string count;
+    for (const char c : first.substr(0, digits))
+        if (c != ',') count += c;
+    return std::stol(count);
 }
 
 }  // namespace
@@ -53,15 +58,19 @@ void ExtractWithEachOption(const std::string& h4rx, const std::vector<std::strin
         SetCheckBox(main.extensions, set.extensions);
         SetCheckBox(main.gzip, set.gzip);
         const std::string out = stage.Folder(std::string("window\\") + set.folder);
+        long notWritten = 0;
         for (const std::string& message : h4rx::Extract(program, main, out)) {
             // Entries with hostile names are not written, and the window says
-            // so; the command line reports them too, and the trees are compared.
-            if (IsNotWrittenMessage(message)) continue;
+            // so; the command line reports them too, and both the trees and
+            // the counts are compared.
+            notWritten = NotWrittenCount(message);
+            if (notWritten >= 0) continue;
             throw robot::Failure(std::string("extracting with ") + set.folder +
                                  ", the window shows \"" + message + "\"");
         }
         h4rx::ExpectIdle(main);
         std::printf("extracted with %s into %s\n", set.folder, out.c_str());
+        std::printf("not written with %s: %ld\n", set.folder, notWritten);
     }
     const DWORD exitCode = robot::CloseAndWait(program, main.window);
     if (exitCode != 0)
