@@ -27,6 +27,7 @@
 #include "cli/Progress.h"
 #include "cli/RunReport.h"
 #include "cli/WorkerPool.h"
+#include "extract/PathSafety.h"
 #include "files/IoError.h"
 #include "gzip/GzName.h"
 #include "gzip/WholeInflater.h"
@@ -158,7 +159,7 @@ std::optional<EntryPlan> ExtractionRun::Plan(size_t order, const IndexEntry& ent
     EntryPlan plan{TargetOf(entry.name, naming_),
                    DataRangeOf(type, entry.dataOffset, entry.dataSize), std::nullopt};
     const RelativeTarget& t = plan.target;
-    if (!out_.Holds(t.Path())) {
+    if (HoldsNulByte(entry.name) || !out_.Holds(t.Path())) {
         Record(order,
                EntryResult::Of(
                    EntryResult::Kind::Failed,

@@ -3,7 +3,13 @@
 // so that a lookup without regard to case costs no system call; each folder
 // path, once found, is remembered, since an archive's entries share a few
 // folders and every entry looks its folder up several times.
+//
+// Every folder below the root is reached from its parent's open handle, never
+// through its path, and never through a link: when a folder is removed or
+// replaced (by a file, or a link to elsewhere) while the run goes on, what is
+// still to be written there fails and is reported, and nothing lands outside.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,13 +45,17 @@ bool IsValidPart(const std::string& part) {
     return !part.empty() && !HasRefusedCharacter(part);
 }
 
-Kind KindOf(const std::string& native) {
-    struct stat st;
-    if (lstat(native.c_str(), &st) != 0) return Kind::Other;
-    if (S_ISREG(st.st_mode)) return Kind::File;
-    if (S_ISDIR(st.st_mode)) return Kind::Folder;
-    return Kind::Other;
-}
+// A folder below the root that the run has found or made.
+struct Folder {
+    std::vector<std::string> names;      // its path from the root, as spelled on disk
+    std::shared_ptr<OpenFolder> handle;  // open, or null until needed again
+    Listing listing;
+    bool listed = false;  // the listing was read (or the folder is new)
+};
+
+// Open folders at most, besides the root: an archive may have more folders
+// than a process may hold open.
+constexpr size_t kOpenFolders = 64;
 
 // Where a path leads, once its folder was found.
 struct FileEntry {
@@ -58,84 +68,127 @@ struct FileEntry {
 
 struct OutputFolder::State {
     std::string root;
-    std::string windowsRoot;  // the root as Wine names it, ending in "\\"
+    std::string windowsRoot;  // the root as Wine names it, ending in "\"
     // Guards the maps below; the system calls that create, name and write
     // files run outside it.
     std::mutex mutex;
-    std::unordered_map<std::string, Listing> listings;  // by the folder's native path
+    std::shared_ptr<OpenFolder> rootHandle;
+    // The folders found so far by native path (the root's own is "").
+    std::unordered_map<std::string, Folder> folders;
     // The native path of each folder path found so far, by the path as given.
     // Never stale: folders are only ever added during a run.
     std::unordered_map<std::string, std::string> found;
-    // Open folders by native path; a few at a time, since an archive may
-    // have more folders than a process may hold open.
-    std::unordered_map<std::string, std::shared_ptr<OpenFolder>> open;
+    size_t openCount = 0;
 
-    // The folder opened (the folder the user named may be a link: links below
-    // it are never reached, FindFolder refuses them).
-    std::shared_ptr<OpenFolder> Open(const std::string& native) {
-        const auto known = open.find(native);
-        if (known != open.end()) return known->second;
-        std::shared_ptr<OpenFolder> folder = OpenFolder::Open(native);
-        if (open.size() >= 64) open.clear();
-        open.emplace(native, folder);
-        return folder;
+    std::string Native(const std::string& relative) const {
+        return relative.empty() ? root : root + "/" + relative;
     }
 
-    Listing& ListingOf(const std::string& folder) {
-        const auto found = listings.find(folder);
-        if (found != listings.end()) return found->second;
-        Listing& listing = listings[folder];
-        if (DIR* dir = opendir(folder.c_str())) {
-            while (const dirent* e = readdir(dir)) {
-                const std::string name = e->d_name;
-                if (name == "." || name == "..") continue;
-                Kind kind = Kind::Other;
-                if (e->d_type == DT_REG)
-                    kind = Kind::File;
-                else if (e->d_type == DT_DIR)
-                    kind = Kind::Folder;
-                else if (e->d_type == DT_UNKNOWN)
-                    kind = KindOf(folder + "/" + name);
-                // Two names on disk that differ only in case: the first one found answers.
-                listing.emplace(NameKey(name), Known{name, kind});
-            }
-            closedir(dir);
+    // The folder's handle, reached from the root part by part.
+    std::shared_ptr<OpenFolder> Handle(Folder& folder) {
+        if (folder.names.empty()) return rootHandle;
+        if (folder.handle) return folder.handle;
+        if (openCount >= kOpenFolders) {
+            for (auto& [path, f] : folders) f.handle.reset();
+            openCount = 0;
         }
-        return listing;
+        std::shared_ptr<OpenFolder> handle = rootHandle;
+        for (const std::string& name : folder.names) handle = handle->OpenChild(name);
+        folder.handle = handle;
+        ++openCount;
+        return handle;
+    }
+
+    Listing& ListingOf(Folder& folder) {
+        if (folder.listed) return folder.listing;
+        folder.listed = true;
+        int fd = -1;
+        try {
+            fd = openat(Handle(folder)->Descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        } catch (const IoError&) {
+            return folder.listing;  // gone: nothing is there
+        }
+        DIR* dir = fd >= 0 ? fdopendir(fd) : nullptr;
+        if (!dir) {
+            if (fd >= 0) close(fd);
+            return folder.listing;
+        }
+        while (const dirent* e = readdir(dir)) {
+            const std::string name = e->d_name;
+            if (name == "." || name == "..") continue;
+            Kind kind = Kind::Other;
+            struct stat st;
+            if (e->d_type == DT_REG)
+                kind = Kind::File;
+            else if (e->d_type == DT_DIR)
+                kind = Kind::Folder;
+            else if (e->d_type == DT_UNKNOWN &&
+                     fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+                kind = S_ISREG(st.st_mode)   ? Kind::File
+                       : S_ISDIR(st.st_mode) ? Kind::Folder
+                                             : Kind::Other;
+            // Two names on disk that differ only in case: the first one found answers.
+            folder.listing.emplace(NameKey(name), Known{name, kind});
+        }
+        closedir(dir);
+        return folder.listing;
     }
 
     // The native folder of the parts; with create, missing ones are made.
     // Sets errno and returns false when it cannot.
     bool FindFolder(const std::vector<std::string>& parts, bool create, std::string& native) {
-        native = root;
+        std::string relative;
+        Folder* folder = &folders[""];
         for (const std::string& part : parts) {
             if (!IsValidPart(part)) {
                 errno = EINVAL;
                 return false;
             }
             const std::string name = AnsiToUtf8(part);
-            Listing& listing = ListingOf(native);
+            Listing& listing = ListingOf(*folder);
             const std::string key = NameKey(name);
-            const auto found = listing.find(key);
-            if (found != listing.end()) {
-                if (found->second.kind != Kind::Folder) {
+            const auto known = listing.find(key);
+            std::vector<std::string> names = folder->names;
+            if (known != listing.end()) {
+                if (known->second.kind != Kind::Folder) {
                     errno = ENOTDIR;
                     return false;
                 }
-                native += "/" + found->second.name;
-                continue;
+                names.push_back(known->second.name);
+            } else {
+                if (!create) {
+                    errno = ENOENT;
+                    return false;
+                }
+                try {
+                    if (!Handle(*folder)->MakeChild(name)) return false;
+                } catch (const IoError& e) {
+                    errno = e.Code();
+                    return false;
+                }
+                listing.emplace(key, Known{name, Kind::Folder});
+                names.push_back(name);
+                Folder& made = folders[Join(names)];
+                made.names = names;
+                made.listed = true;  // new, so known to be empty
             }
-            if (!create) {
-                errno = ENOENT;
-                return false;
-            }
-            const std::string made = native + "/" + name;
-            if (mkdir(made.c_str(), 0777) != 0) return false;
-            listing.emplace(key, Known{name, Kind::Folder});
-            listings.emplace(made, Listing{});  // new, so known to be empty
-            native = made;
+            relative = Join(names);
+            Folder& next = folders[relative];
+            next.names = names;
+            folder = &next;
         }
+        native = Native(relative);
         return true;
+    }
+
+    static std::string Join(const std::vector<std::string>& names) {
+        std::string joined;
+        for (const std::string& name : names) joined += (joined.empty() ? "" : "/") + name;
+        return joined;
+    }
+
+    Folder& FolderAt(const std::string& native) {
+        return folders[native.size() > root.size() ? native.substr(root.size() + 1) : ""];
     }
 
     // FindFolder for a folder path, remembered once found.
@@ -184,21 +237,24 @@ OutputFolder::OutputFolder(const std::string& root) : state_(std::make_unique<St
     state_->windowsRoot = "Z:" + WithTrailingBackslash(absolute);
 }
 
-bool OutputFolder::FitsWindowsPaths(const std::string& relativePath) const {
-    return ::FitsWindowsPaths(state_->windowsRoot, relativePath);
-}
-
 OutputFolder::~OutputFolder() = default;
 
 void OutputFolder::Prepare() {
     if (!FolderExists(state_->root) && !ForceFolders(state_->root))
         throw IoError(errno, state_->root);
+    // The folder the user named may be a link; those below it never are.
+    state_->rootHandle = OpenFolder::Open(state_->root);
+    state_->folders[""].names.clear();
 }
 
 bool OutputFolder::Holds(const std::string& relativePath) const {
     // Every path is taken apart into its parts here, so a leading separator
     // collapses into the folder.
     return IsSafeBelow(relativePath, true);
+}
+
+bool OutputFolder::FitsWindowsPaths(const std::string& relativePath) const {
+    return ::FitsWindowsPaths(state_->windowsRoot, relativePath);
 }
 
 void OutputFolder::MakeFolders(const std::string& folder) {
@@ -211,7 +267,7 @@ bool OutputFolder::FileExists(const std::string& path) {
     const std::lock_guard<std::mutex> lock(state_->mutex);
     FileEntry entry;
     if (!state_->FindFile(path, entry)) return false;
-    const Listing& listing = state_->ListingOf(entry.folder);
+    const Listing& listing = state_->ListingOf(state_->FolderAt(entry.folder));
     const auto found = listing.find(entry.key);
     return found != listing.end() && found->second.kind != Kind::Folder;
 }
@@ -223,7 +279,7 @@ std::unique_ptr<PendingFile> OutputFolder::Create(const std::string& folder) {
         std::string native;
         if (!state_->FindFolderPath(folder, false, native))
             throw IoError(errno, DisplayPath(folder));
-        handle = state_->Open(native);
+        handle = state_->Handle(state_->FolderAt(native));
     }
     return std::make_unique<PendingFile>(std::move(handle));
 }
@@ -238,27 +294,34 @@ void OutputFolder::Commit(std::unique_ptr<PendingFile> file, const std::string& 
                 throw IoError(EINVAL, DisplayPath(path), "the name is not valid on Windows");
             throw IoError(errno, DisplayPath(path));
         }
-        const Listing& listing = state_->ListingOf(entry.folder);
+        Folder& folder = state_->FolderAt(entry.folder);
+        const Listing& listing = state_->ListingOf(folder);
         const auto found = listing.find(entry.key);
         if (found != listing.end()) {
             if (found->second.kind == Kind::Folder) throw IoError(EISDIR, DisplayPath(path));
             entry.name = found->second.name;  // the first spelling stays
         }
-        handle = state_->Open(entry.folder);
+        handle = state_->Handle(folder);
     }
     file->Commit(handle, entry.name);
     const std::lock_guard<std::mutex> lock(state_->mutex);
-    state_->ListingOf(entry.folder)[entry.key] = Known{entry.name, Kind::File};
+    state_->ListingOf(state_->FolderAt(entry.folder))[entry.key] = Known{entry.name, Kind::File};
 }
 
 void OutputFolder::Remove(const std::string& path) {
     const std::lock_guard<std::mutex> lock(state_->mutex);
     FileEntry entry;
     if (!state_->FindFile(path, entry)) return;
-    Listing& listing = state_->ListingOf(entry.folder);
+    Folder& folder = state_->FolderAt(entry.folder);
+    Listing& listing = state_->ListingOf(folder);
     const auto found = listing.find(entry.key);
     if (found == listing.end() || found->second.kind == Kind::Folder) return;
-    if (unlink((entry.folder + "/" + found->second.name).c_str()) == 0) listing.erase(found);
+    try {
+        if (unlinkat(state_->Handle(folder)->Descriptor(), found->second.name.c_str(), 0) == 0)
+            listing.erase(found);
+    } catch (const IoError&) {
+        // The folder is gone: so is the file.
+    }
 }
 
 std::string OutputFolder::PathKey(const std::string& path) const {

@@ -14,6 +14,10 @@ bool IsPlainComponent(const std::string& component) {
     return !IsDeviceName(component);
 }
 
+bool HoldsNulByte(const std::string& entryName) {
+    return entryName.find('\0') != std::string::npos;
+}
+
 bool LeadingSeparatorCollapses(const std::string& folder) {
     const bool endsInSeparator = !folder.empty() && IsPathSeparator(folder.back());
     const bool onlySeparators = std::all_of(folder.begin(), folder.end(), IsPathSeparator);

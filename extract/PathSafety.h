@@ -42,5 +42,10 @@ bool LeadingSeparatorCollapses(const std::string& folder);
 bool IsInsideFolder(const std::string& destinationFolder, const std::string& targetFolder,
                     const std::string& targetName);
 
+// An entry name holding a NUL byte is refused whatever target it gives, even
+// where the byte sits in a piece the extension replaces: Windows' calls end a
+// name there, so the window would take a shorter name for the entry's.
+bool HoldsNulByte(const std::string& entryName);
+
 // One named path component: not empty, no ":" or NUL, no trailing "." or " ", no device.
 bool IsPlainComponent(const std::string& component);

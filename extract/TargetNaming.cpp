@@ -22,7 +22,8 @@ ExtractTarget NameEntry(const std::string& entryName, int32_t dataOffset, int32_
     const DataRange range = DataRangeOf(t.EntryType, dataOffset, dataSize);
     t.DataOffset = range.offset;
     t.DataSize = range.size;
-    t.Safe = IsInsideFolder(destinationFolder, t.TargetFolder, t.TargetName) &&
+    t.Safe = !HoldsNulByte(entryName) &&
+             IsInsideFolder(destinationFolder, t.TargetFolder, t.TargetName) &&
              FitsWindowsPaths(destinationFolder, relative.Path());
     return t;
 }

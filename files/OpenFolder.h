@@ -1,5 +1,8 @@
 // A folder held open on Linux, so that files are created and named relative
 // to it and the system does not walk the folder's path again for each file.
+// A folder reached from another one is never reached through a link: a
+// folder that is replaced by a link while a program writes below it cannot
+// send its writes elsewhere.
 #pragma once
 
 #include <memory>
@@ -9,6 +12,10 @@ class OpenFolder {
 public:
     // Opens the folder at path (its own path may hold links). Raises IoError.
     static std::shared_ptr<OpenFolder> Open(const std::string& path);
+    // Opens the folder name in this one; a link there is refused. Raises IoError.
+    std::shared_ptr<OpenFolder> OpenChild(const std::string& name) const;
+    // Makes the folder name in this one; false with errno set when it cannot.
+    bool MakeChild(const std::string& name) const;
     ~OpenFolder();
     OpenFolder(const OpenFolder&) = delete;
     OpenFolder& operator=(const OpenFolder&) = delete;

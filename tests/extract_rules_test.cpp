@@ -303,6 +303,8 @@ TEST(PathSafety, NulBytesAndWindowsPathLengthsAreRefused) {
     EXPECT_FALSE(IsSafeBelow(std::string("sound\\a\0b.mp3", 13), true));
     EXPECT_FALSE(IsSafeBelow(std::string("sou\0nd\\ab.mp3", 14), true));
     EXPECT_TRUE(IsSafeBelow("sound\\ab.mp3", true));
+    // The extension replaces the last piece, NUL and all: the name is refused all the same.
+    EXPECT_FALSE(NameEntry(std::string("sound.a.b\0c", 11), 0, 0, "D:\\", {}).Safe);
     const std::string folder = "C:\\out\\";  // 7 characters
     const struct {
         std::string relative;

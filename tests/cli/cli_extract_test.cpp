@@ -278,12 +278,14 @@ TEST_F(CliExtract, VerboseNamesEachFileAndQuietSaysNothing) {
 TEST_F(CliExtract, NamesWithANulByteOrTooLongForWindowsAreReportedNotWritten) {
     fixture::Archive a;
     a.AddEntry(std::string("bink.nul\0name.h4d", 17), "cut");
+    a.AddEntry(std::string("bink.tail.x\0y", 13), "in the piece the extension replaces");
     a.AddEntry("bink." + std::string(300, 'L') + ".h4d", "long");
     a.AddEntry("bink.ok.h4d", "fine");
     Write(a);
     const cli::Result r = Extract();
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(Contains(r.err, "bink.nul?name.h4d: not written")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "bink.tail.x?y: not written")) << r.err;
     EXPECT_TRUE(Contains(r.err, "its path would be longer than Windows allows")) << r.err;
     EXPECT_EQ(fixture::TreeOf(out), (Tree{{"bink/", ""}, {"bink/ok.bik", "fine"}}));
 }

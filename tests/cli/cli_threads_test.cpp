@@ -85,15 +85,23 @@ TEST(CliThreads, EveryThreadCountMakesTheTreeAndReportOfOne) {
     TempFolder dir;
     const std::string archive = dir.File("tangled.h4r");
     fixture::WriteFileBytes(archive, Tangled().Bytes());
+#ifdef _WIN32
+    // Every run through Wine costs seconds (and ten times that emulated): the
+    // rules are the same code everywhere, so fewer runs here.
+    const std::vector<std::vector<std::string>> optionSets = {{}, {"--overwrite"}};
+    const std::vector<const char*> threadCounts = {"1", "3"};
+#else
     const std::vector<std::vector<std::string>> optionSets = {
         {}, {"--overwrite"}, {"--flat"}, {"--no-gunzip", "--overwrite"}};
+    const std::vector<const char*> threadCounts = {"1", "2", "3", "8"};
+#endif
     int set = 0;
     for (const auto& options : optionSets) {
         SCOPED_TRACE("option set " + std::to_string(set));
         // Each run's exit code, output, report and tree after it.
         using Runs = std::vector<std::tuple<int, std::string, std::string, Tree>>;
         Runs one;
-        for (const char* threads : {"1", "2", "3", "8"}) {
+        for (const char* threads : threadCounts) {
             SCOPED_TRACE(std::string("-j") + threads);
             const std::string out = dir.File("out" + std::to_string(set) + "-" + threads);
             // Twice into the same folder: the second run meets every file the first wrote.

@@ -364,6 +364,7 @@ TEST_F(ExtractionTest, NamesWithANulByteOrTooLongForWindowsAreReportedNotWritten
     const std::string longName = "bink." + std::string(300, 'L') + ".h4d";
     fixture::Archive a;
     a.AddEntry(std::string("bink.nul\0name.h4d", 17), "cut");
+    a.AddEntry(std::string("bink.tail.x\0y", 13), "in the piece the extension replaces");
     a.AddEntry(longName, "long");
     a.AddEntry("bink.ok.h4d", "fine");
     OpenArchive(a);
@@ -373,7 +374,7 @@ TEST_F(ExtractionTest, NamesWithANulByteOrTooLongForWindowsAreReportedNotWritten
     const auto messages = Extract();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].substr(0, messages[0].find('\r')),
-              "2 selected entries were not written!");
+              "3 selected entries were not written!");
     EXPECT_EQ(OutFiles(), std::vector<std::string>{"bink/ok.bik"});
     ExpectIdle();
 }

@@ -17,8 +17,8 @@ fi
 rm -rf "$stage"
 mkdir -p "$stage"
 "$run" "$robot" extract-with-each-option "Z:$h4rx" "Z:$stage" "Z:$gzip_win" "Z:$archive" \
-    >"$stage/window.log" || { cat "$stage/window.log"; exit 1; }
-cat "$stage/window.log"
+    >"$stage-window.log" || { cat "$stage-window.log"; exit 1; }
+cat "$stage-window.log"
 
 status=0
 # An exit code above 1 means the command line did not get through the archive.
@@ -37,7 +37,7 @@ for set in defaults flat no-extensions no-gunzip; do
         2>"$stage/cli-windows-$set.err"
     expect_run "$cli_native" extract -q $flag "$archive" -o "$stage/cli-linux/$set" \
         2>"$stage/cli-linux-$set.err"
-    window_count=$(sed -n "s/^not written with $set: //p" "$stage/window.log" | tr -d '\r')
+    window_count=$(sed -n "s/^not written with $set: //p" "$stage-window.log" | tr -d '\r')
     for twin in cli-windows cli-linux; do
         # The entries the window counts as not written: refused names and
         # outputs that could not be made.
