@@ -5,8 +5,8 @@
 # starts one for this program alone.
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
-root="$top/build/pe32root"
-if [ "${H4RX_PE32_SESSION:-}" != "$root" ]; then
+. "$here/place.sh"
+if [ "${H4RX_PE32_SESSION:-}" != "$root for $top" ]; then
     exec "$here/session.sh" "$here/run.sh" "$@"
 fi
 xauthority=""
