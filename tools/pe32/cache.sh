@@ -4,35 +4,39 @@
 # every session start, before anything runs in it, and made again. Expects
 # $root, $pe32_cache and root.sh's settings.
 
-# Prints the first file that a package installed in the root and that is
-# missing now; nothing when all are there. Looks through dpkg's own lists.
-pe32_missing_package_file() {
+# Prints the first of the files named in these dpkg lists (the files that
+# packages installed) that is missing from the root; nothing when all are
+# there. One native pass over some 13,000 names: about half a second.
+pe32_missing_file() {
+    cat "$@" | sed "s|^|$root|" | tr '\n' '\0' | xargs -0 ls -d 2>&1 >/dev/null | head -n 1
+}
+
+# The dpkg lists of these packages, wherever the package is of the root's
+# own architecture or of none.
+pe32_lists_of() {
     for package in "$@"; do
-        list=$root/var/lib/dpkg/info/$package:$pe32_arch.list
-        [ -f "$list" ] || list=$root/var/lib/dpkg/info/$package.list
-        if [ ! -f "$list" ]; then
-            echo "/var/lib/dpkg/info/$package.list"
-            return
-        fi
-        while IFS= read -r file; do
-            if [ ! -e "$root$file" ] && [ ! -L "$root$file" ]; then
-                echo "$file"
-                return
-            fi
-        done <"$list"
+        for list in "$root/var/lib/dpkg/info/$package:$pe32_arch.list" \
+            "$root/var/lib/dpkg/info/$package.list"; do
+            [ -f "$list" ] && echo "$list"
+        done
     done
 }
 
 # Prints what is wrong with the parts of the root that its marks say are
-# done; nothing when it is whole, or when there is nothing yet.
+# done; nothing when it is whole, or when there is nothing yet. Once Wine is
+# installed every package's files must be there; before, only the base
+# system's, so that an install cut short is finished instead of begun anew.
 pe32_damage() {
     [ -f "$root/.h4rx-debootstrap" ] || return 0
-    missing=$(pe32_missing_package_file libc6 dash coreutils dpkg apt)
-    [ -z "$missing" ] || { echo "$missing is missing"; return; }
-    [ -f "$root/.h4rx-wine" ] || return 0
-    # shellcheck disable=SC2086
-    missing=$(pe32_missing_package_file $pe32_wine_packages libwine)
-    [ -z "$missing" ] || { echo "$missing is missing"; return; }
+    if [ -f "$root/.h4rx-wine" ]; then
+        set -- "$root"/var/lib/dpkg/info/*.list
+    else
+        # shellcheck disable=SC2046
+        set -- $(pe32_lists_of libc6 dash coreutils dpkg apt)
+    fi
+    [ $# -ge 5 ] && [ -f "$1" ] || { echo "dpkg's lists of installed files are missing"; return; }
+    missing=$(pe32_missing_file "$@")
+    [ -z "$missing" ] || { echo "$missing"; return; }
     [ -f "$root/.h4rx-prefix" ] || return 0
     for file in system.reg user.reg drive_c/windows/system32/kernel32.dll \
         drive_c/windows/Fonts/ms_sans_serif.ttf; do
