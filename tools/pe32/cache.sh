@@ -23,11 +23,15 @@ pe32_lists_of() {
 }
 
 # Prints what is wrong with the parts of the root that its marks say are
-# done; nothing when it is whole, or when there is nothing yet. Once Wine is
+# done, or that a debootstrap was cut short (no later step can be finished
+# on it); nothing when it is whole, or when there is nothing yet. Once Wine is
 # installed every package's files must be there; before, only the base
 # system's, so that an install cut short is finished instead of begun anew.
 pe32_damage() {
-    [ -f "$root/.h4rx-debootstrap" ] || return 0
+    if [ ! -f "$root/.h4rx-debootstrap" ]; then
+        [ -e "$root" ] && echo "debootstrap was cut short"
+        return 0
+    fi
     if [ -f "$root/.h4rx-wine" ]; then
         set -- "$root"/var/lib/dpkg/info/*.list
     else

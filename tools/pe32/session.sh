@@ -98,7 +98,7 @@ printf ':%s:M::%s:%s:%s:F\n' "$entry" "$magic" "$mask" "$qemu" >"$binfmt/registe
 started=$(date +%s)
 damage=$(pe32_damage)
 if [ -n "$damage" ]; then
-    echo "pe32: the root $root is damaged ($damage); making it again"
+    echo "pe32: the root $root is not whole ($damage); making it again"
     pe32_remove_root "$root"
 fi
 pe32_remove_old_roots
