@@ -8,7 +8,8 @@
 # packages installed) that is missing from the root; nothing when all are
 # there. One native pass over some 13,000 names: about half a second.
 pe32_missing_file() {
-    cat "$@" | sed "s|^|$root|" | tr '\n' '\0' | xargs -0 ls -d 2>&1 >/dev/null | head -n 1
+    cat "$@" | sed "s|^|$root|" | tr '\n' '\0' | xargs -0 ls -d 2>&1 >/dev/null | head -n 1 |
+        sed "s|$root||"
 }
 
 # The dpkg lists of these packages, wherever the package is of the root's

@@ -95,8 +95,8 @@ void ProgramInAnOddFolder(const Launch& launch, const Arguments& args) {
 }
 
 // 600 rows that need no decompressor: the window answers a message from
-// another program while the run goes on, Stop! ends the
-// run after the row under way, and a later run starts afresh.
+// another program while the run goes on, Stop! ends the run after the row
+// under way, and a later run starts afresh.
 void StopWithoutDecompression(const Launch& launch, const Arguments& args) {
     const workspace::Stage stage = launch.MakeStage(args[0], args[1]);
     std::vector<demo::Entry> entries;
