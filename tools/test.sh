@@ -6,8 +6,9 @@
 set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/setup.sh"
-# The i386 root for the 32-bit tests is made (once: mostly downloads and
-# emulated package installs) while the sources build.
+# The i386 root for the 32-bit tests is made while the sources build: once
+# for the machine (mostly downloads and emulated package installs), as it is
+# kept outside the clone (tools/pe32/place.sh); later runs only check it.
 mkdir -p "$top/build"
 "$top/tools/pe32/session.sh" --prepare >"$top/build/pe32-setup.log" 2>&1 &
 pe32_setup=$!
@@ -18,8 +19,8 @@ if ! wait $pe32_setup; then
 fi
 cat "$top/build/pe32-setup.log"
 cd "$top/build"
-# Wine has, rarely, failed to start a test program at all (no output at all,
-# 0.04 s; once in about a dozen full runs). A failed test is run once more, so
-# such a start does not fail the run; a real fault fails both times.
+# Every test runs once: a failure is a failure. (The one start that Wine
+# itself can fail is tried again where programs are started, in
+# tools/wine-run.sh and tools/pe32/run.sh, and each such retry says so.)
 exec xvfb-run -a -s "-screen 0 1024x768x24" "$top/tools/with-wine.sh" "$top/tools/pe32/session.sh" \
-    ctest --output-on-failure -j2 --repeat until-pass:2
+    ctest --output-on-failure -j2

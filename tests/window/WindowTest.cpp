@@ -18,6 +18,15 @@ bool PumpUntil(const std::function<bool()>& condition, int timeoutMs) {
     return true;
 }
 
+bool WaitUntil(const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHangLimitMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        Sleep(5);
+    }
+    return true;
+}
+
 std::string WindowText(HWND wnd) {
     char text[4096] = "";
     // WM_GETTEXT works across threads, where GetWindowText may not.

@@ -19,10 +19,17 @@
 #include "toolkit/Application.h"
 #include "toolkit/FileDialog.h"
 
+// How long a wait for something that must come may last: only a hang
+// reaches it, so a slow or loaded machine never fails a test on time.
+constexpr int kHangLimitMs = 120'000;
+
 // Handles every pending message of this thread.
 void Pump();
-// Handles messages until the condition holds or the time runs out.
-bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+// Handles messages until the condition holds; false at the hang limit.
+bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = kHangLimitMs);
+// Waits, on a thread that has no window, until the condition holds; false at
+// the hang limit.
+bool WaitUntil(const std::function<bool()>& condition);
 
 // A message box or dialog that the watcher found, as a user sees it.
 struct SeenDialog {

@@ -7,6 +7,7 @@
 #include <map>
 #include <thread>
 
+#include "WinZipHold.h"
 #include "WindowTest.h"
 #include "app/Extraction.h"
 #include "archive/RowText.h"
@@ -51,7 +52,6 @@ class ExtractionTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        SetEnvironmentVariableA("WINZIP_STUB_DELAY_MS", nullptr);
         fs::create_directories(program.Path());
         UseGzip(true);
     }
@@ -306,21 +306,28 @@ TEST_F(ExtractionTest, WinZipIsChosenByItsFieldEvenWhileHidden) {
 TEST_F(ExtractionTest, StopDuringADecompressorWaitEndsTheRunAfterThatRow) {
     const std::string winzip = StubAt(program.File("winzip32.exe"));
     form->Edit1->SetText(winzip);
-    SetEnvironmentVariableA("WINZIP_STUB_DELAY_MS", "1500");
+    WinZipHold hold;
     OpenEntries({Compressed("sound.a.h4d", kTheme), Compressed("sound.b.h4d", kMenu),
                  Compressed("sound.c.h4d", kMap)});
     SelectAll();
+    bool started = false, clickAnswered = false;
     bool openWasDisabled = false, listWasDisabled = false, stopWasShown = false;
-    // While the first decompressor runs, the user presses Stop!.
+    // While the first decompressor runs, the user presses Stop!; the stand-in
+    // goes on once the window has taken the click.
     std::thread user([&] {
-        for (int i = 0; i < 500 && StubLog(winzip).empty(); ++i) Sleep(10);
+        started = WaitUntil([&] { return !StubLog(winzip).empty(); });
         openWasDisabled = !IsWindowEnabled(form->Button1->Handle());
         listWasDisabled = !IsWindowEnabled(form->ListBox1->Handle());
         stopWasShown = IsWindowVisible(form->Button4->Handle()) != FALSE;
-        PostMessageA(form->Button4->Handle(), BM_CLICK, 0, 0);
+        DWORD_PTR result = 0;
+        clickAnswered = SendMessageTimeoutA(form->Button4->Handle(), BM_CLICK, 0, 0, SMTO_NORMAL,
+                                            kHangLimitMs, &result) != 0;
+        hold.LetGo();
     });
     const auto messages = Extract();
     user.join();
+    ASSERT_TRUE(started) << "WinZip was never started";
+    EXPECT_TRUE(clickAnswered) << "the window did not take the click while WinZip ran";
     EXPECT_EQ(messages, std::vector<std::string>{"Aborted by user!"});
     EXPECT_TRUE(openWasDisabled);
     EXPECT_TRUE(listWasDisabled);
@@ -332,7 +339,6 @@ TEST_F(ExtractionTest, StopDuringADecompressorWaitEndsTheRunAfterThatRow) {
     EXPECT_FALSE(StopRequested);
 
     // A new run starts afresh.
-    SetEnvironmentVariableA("WINZIP_STUB_DELAY_MS", nullptr);
     EXPECT_TRUE(Extract().empty());
     EXPECT_EQ(OutFiles().size(), 3u);
 }
@@ -340,23 +346,27 @@ TEST_F(ExtractionTest, StopDuringADecompressorWaitEndsTheRunAfterThatRow) {
 TEST_F(ExtractionTest, ClosingTheWindowDuringAWaitEndsTheRunAfterThatRow) {
     const std::string winzip = StubAt(program.File("winzip32.exe"));
     form->Edit1->SetText(winzip);
-    SetEnvironmentVariableA("WINZIP_STUB_DELAY_MS", "1000");
+    WinZipHold hold;
     OpenEntries({Compressed("sound.a.h4d", kTheme), Compressed("sound.b.h4d", kMenu)});
     SelectAll();
+    bool started = false;
     std::thread user([&] {
-        for (int i = 0; i < 500 && StubLog(winzip).empty(); ++i) Sleep(10);
+        started = WaitUntil([&] { return !StubLog(winzip).empty(); });
         PostMessageA(form->Handle(), WM_CLOSE, 0, 0);
     });
     Extract();
     user.join();
+    ASSERT_TRUE(started) << "WinZip was never started";
     EXPECT_TRUE(Application.Terminated());
     EXPECT_EQ(StubLog(winzip).size(), 1u);
     // WinZip had begun its output but not ended: the compressed file stays.
     EXPECT_TRUE(fs::exists(Out("sound/a.mp3.gz")));
     EXPECT_FALSE(fs::exists(Out("sound/b.mp3.gz")));
     Application.ClearTerminated();
-    // The stand-in finishes on its own, with both copies whole.
-    EXPECT_TRUE(PumpUntil([&] { return Read(Out("sound/a.mp3")) == kTheme; }));
+    // Let go, the stand-in finishes on its own, with both copies whole.
+    hold.LetGo();
+    ASSERT_TRUE(WaitUntilProgramEnds(winzip));
+    EXPECT_EQ(Read(Out("sound/a.mp3")), kTheme);
     EXPECT_EQ(Read(Out("sound/a.mp3.gz")), GzipMember(kTheme));
 }
 
@@ -648,19 +658,23 @@ TEST_F(ExtractionTest, StopAndRepaintsWorkInARunWithoutDecompression) {
     }
     OpenArchive(a);
     SelectAll();
-    bool answered = false, runningAfter = false;
+    bool underWay = false, answered = false, runningAfter = false;
     std::thread user([&] {
         // Under way: past the warning, some files written.
-        for (int i = 0; i < 1000 && fixture::CountFilesBelow(out.Path()) < 5; ++i) Sleep(5);
+        underWay = WaitUntil([&] { return fixture::CountFilesBelow(out.Path()) >= 5; });
+        // A window that handled no message during the run would answer only
+        // once the run is over, with Stop! hidden again.
         DWORD_PTR result = 0;
-        answered = SendMessageTimeoutA(form->Handle(), WM_NULL, 0, 0, SMTO_NORMAL, 500, &result);
+        answered = SendMessageTimeoutA(form->Handle(), WM_NULL, 0, 0, SMTO_NORMAL, kHangLimitMs,
+                                       &result) != 0;
         runningAfter = IsWindowVisible(form->Button4->Handle()) != FALSE;
         PostMessageA(form->Button4->Handle(), BM_CLICK, 0, 0);
     });
     const auto messages = Extract();
     user.join();
-    EXPECT_TRUE(answered) << "the window did not answer within 500 ms during the run";
-    EXPECT_TRUE(runningAfter);
+    ASSERT_TRUE(underWay);
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(runningAfter) << "the window answered only after the run";
     EXPECT_EQ(messages, (std::vector<std::string>{kManyEntries, kAborted}));
     // The rows up to the one under way at the click are written, in list order.
     const std::vector<std::string> files = OutFiles();
@@ -688,7 +702,7 @@ TEST_F(ExtractionTest, StopWorksInAGzipOnlyRun) {
     OpenEntries(entries);
     SelectAll();
     std::thread user([&] {
-        for (int i = 0; i < 2000 && !fs::exists(Out("sound/s10.mp3")); ++i) Sleep(5);
+        WaitUntil([&] { return fs::exists(Out("sound/s10.mp3")); });
         PostMessageA(form->Button4->Handle(), BM_CLICK, 0, 0);
     });
     const auto messages = Extract();

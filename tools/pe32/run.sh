@@ -5,15 +5,18 @@
 # starts one for this program alone.
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
-root="$top/build/pe32root"
-if [ "${H4RX_PE32_SESSION:-}" != "$root" ]; then
+. "$here/place.sh"
+if [ "${H4RX_PE32_SESSION:-}" != "$root for $top" ]; then
     exec "$here/session.sh" "$here/run.sh" "$@"
 fi
 xauthority=""
 [ -f "$root/tmp/h4rx-xauthority" ] && xauthority=/tmp/h4rx-xauthority
 # The project is mounted at the same path inside the root, so the working
-# folder and every path below the project mean the same there.
-exec chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/bin:/bin LANG=C.UTF-8 \
+# folder and every path below the project mean the same there. A start that
+# Wine failed is tried once more (../wine-start.sh); emulated, every start
+# is some six times slower than native, and so is the limit.
+. "$here/../wine-start.sh"
+wine_start pe32/run.sh 12000 "$1" chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/bin:/bin LANG=C.UTF-8 \
     WINEPREFIX=/root/wineprefix WINEDEBUG="${WINEDEBUG:--all}" \
     WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=,winemenubuilder.exe=d}" \
     DISPLAY="${DISPLAY:-}" XAUTHORITY="$xauthority" \

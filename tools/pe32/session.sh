@@ -2,8 +2,9 @@
 # session.sh COMMAND [ARGS...]: runs COMMAND where 32-bit Windows programs
 # (PE32) can run, although this kernel cannot execute 32-bit code: qemu-user
 # registered for i386 programs through binfmt_misc, an i386 Debian root with
-# 32-bit Wine inside build/ (made once), its mounts and its Wine server up.
-# Everything it sets up is undone when it ends, on every way out.
+# 32-bit Wine (made once for the machine and kept outside the clone, see
+# place.sh), its mounts and its Wine server up. Everything it sets up is
+# undone when it ends, on every way out.
 # session.sh --prepare: only makes what is missing of the root, then ends.
 #
 # It needs root (chroot, mounts, binfmt_misc). Where a step cannot work it
@@ -11,11 +12,11 @@
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
-root="$top/build/pe32root"
-pe32_prefix=/root/wineprefix
+. "$here/place.sh"
 
-# Inside a session already (a runner started from one): nothing to set up.
-if [ "${H4RX_PE32_SESSION:-}" = "$root" ]; then
+# Inside a session of this clone already (a runner started from one):
+# nothing to set up.
+if [ "${H4RX_PE32_SESSION:-}" = "$root for $top" ]; then
     exec "$@"
 fi
 
@@ -31,9 +32,10 @@ done
 
 # The mounts live in a mount namespace of this session's own: they end with
 # it even if it is killed, and are never seen from outside, so deleting
-# build/ from another shell can never reach through them into /dev or the
-# project. In a chroot "/" is no mount point and cannot be made private;
-# there the mounts are private already unless something is shared.
+# the root from another shell can never reach through them into /dev or the
+# project, and each clone's session sees its own clone inside the shared
+# root. In a chroot "/" is no mount point and cannot be made private; there
+# the mounts are private already unless something is shared.
 if [ -z "${H4RX_PE32_NAMESPACE:-}" ]; then
     export H4RX_PE32_NAMESPACE=1
     if unshare --mount --propagation private true 2>/dev/null; then
@@ -44,14 +46,20 @@ if [ -z "${H4RX_PE32_NAMESPACE:-}" ]; then
     exec unshare --mount --propagation unchanged "$0" "$@"
 fi
 
-mkdir -p "$top/build"
-exec 9>"$top/build/pe32root.lock"
+# One session at a time in a root, from whichever clone: they would share its
+# Wine server and prefix. The lock's time tells when the root was last used.
+mkdir -p "$pe32_cache"
+exec 9>>"$root.lock"
 if ! flock -n 9; then
     echo "pe32: another session is using $root; waiting for it..."
     flock 9
 fi
+touch "$root.lock"
 
 . "$here/root.sh"
+. "$here/mounts.sh"
+. "$here/cache.sh"
+. "$here/preload.sh"
 
 binfmt=/proc/sys/fs/binfmt_misc
 entry=h4rx-i386-$$
@@ -88,12 +96,22 @@ printf ':%s:M::%s:%s:%s:F\n' "$entry" "$magic" "$mask" "$qemu" >"$binfmt/registe
     fail "cannot register qemu-i386-static with binfmt_misc"
 
 started=$(date +%s)
+damage=$(pe32_damage)
+if [ -n "$damage" ]; then
+    echo "pe32: the root $root is not whole ($damage); making it again"
+    pe32_remove_root "$root"
+fi
+pe32_remove_old_roots
 pe32_bootstrap
 pe32_mount_all
 pe32_install_wine
 pe32_install_preload
 pe32_make_prefix
-[ -n "$pe32_made" ] && echo "pe32: the i386 root is ready, made in $(($(date +%s) - started)) s"
+if [ -n "$pe32_made" ]; then
+    echo "pe32: the i386 root $root is ready, made in $(($(date +%s) - started)) s"
+else
+    echo "pe32: the i386 root $root is ready, made before"
+fi
 [ "$1" = --prepare ] && exit 0
 
 # The X display of the command (xvfb-run's, usually) for the root's programs.
@@ -106,7 +124,7 @@ fi
 # persistent one then keeps program starts fast. Wine's own services start
 # now, with no terminal or pipe attached: started by a test, they would hold
 # its output pipe open.
-export H4RX_PE32_SESSION="$root"
+export H4RX_PE32_SESSION="$root for $top"
 pe32_chroot WINEPREFIX=$pe32_prefix wineserver -k 2>/dev/null || true
 pe32_chroot WINEPREFIX=$pe32_prefix wineserver -w 2>/dev/null || true
 # Only this shell holds the lock: a server or program that outlives a killed

@@ -97,8 +97,8 @@ void ProgramInAnOddFolder(const Launch& launch, const Arguments& args) {
 }
 
 // 600 rows that need no decompressor: the window answers a message from
-// another program within half a second while the run goes on, Stop! ends the
-// run after the row under way, and a later run starts afresh.
+// another program while the run goes on, Stop! ends the run after the row
+// under way, and a later run starts afresh.
 void StopWithoutDecompression(const Launch& launch, const Arguments& args) {
     const workspace::Stage stage = launch.MakeStage(args[0], args[1]);
     std::vector<demo::Entry> entries;
@@ -119,11 +119,11 @@ void StopWithoutDecompression(const Launch& launch, const Arguments& args) {
     ExpectMessages({robot::AnswerMessage(h4rx).text}, {kManyEntries}, "extracting 600 rows");
     robot::WaitUntil([&] { return fixture::CountFilesBelow(out) >= 5; }, "the first files",
                      robot::kDefaultLimit, &h4rx);
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(main.window, WM_NULL, 0, 0, SMTO_NORMAL, 500, &result))
-        throw robot::Failure("the window did not answer within 500 ms during the run");
+    // A window that handled no message during the run would answer only once
+    // the run is over, with Stop! hidden again.
+    robot::WaitForIdle(main.window);
     if (!robot::IsShown(main.stop))
-        throw robot::Failure("the run was over before the robot could press Stop!");
+        throw robot::Failure("the window answered only after the run was over");
     StopAndExpectFirstRows(h4rx, main, out, entries);
 
     // The rest, in a fresh run: the warning again, no other message, every file.

@@ -160,6 +160,31 @@ std::string SlowWinZip(const Stage& stage, const std::string& stub, int delayMs)
     return stage.CopyProgram(stub, "winzip\\winzip32.exe");
 }
 
+// Keeps every WinZip stand-in started from now on at work, its output begun,
+// until the robot lets go: "while WinZip runs" lasts as long as the robot
+// needs, however slowly the machine moves.
+class WinZipHold {
+public:
+    WinZipHold() {
+        const std::string name = "h4rx-robot-winzip-hold-" + std::to_string(GetCurrentProcessId());
+        release_ = CreateEventA(nullptr, TRUE, FALSE, name.c_str());
+        SetEnvironmentVariableA("WINZIP_STUB_HOLD", name.c_str());
+    }
+    ~WinZipHold() {
+        LetGo();
+        CloseHandle(release_);
+    }
+    WinZipHold(const WinZipHold&) = delete;
+    WinZipHold& operator=(const WinZipHold&) = delete;
+    void LetGo() {
+        SetEnvironmentVariableA("WINZIP_STUB_HOLD", nullptr);
+        SetEvent(release_);
+    }
+
+private:
+    HANDLE release_;
+};
+
 // --- Scenarios -------------------------------------------------------------
 
 // Opens the archive through the real dialog, checks the rows, closes the window.
@@ -427,7 +452,8 @@ void HostileNames(const Launch& launch, const Arguments& args) {
 void CloseDuringWait(const Launch& launch, const Arguments& args) {
     const Stage stage = launch.MakeStage(args[0], args[1]);
     const std::string archive = stage.File("three.h4r", ArchiveOf(SoundEntries(3)));
-    const std::string winZip = SlowWinZip(stage, args[2], 2'000);
+    const std::string winZip = stage.CopyProgram(args[2], "winzip\\winzip32.exe");
+    WinZipHold hold;
     const std::string log = stage.Root() + "winzip\\winzip_stub.log";
     robot::Program h4rx = robot::Program::Start(stage.Program());
     const h4rx::MainWindow main = h4rx::WaitForMainWindow(h4rx);
@@ -452,6 +478,10 @@ void CloseDuringWait(const Launch& launch, const Arguments& args) {
     const std::string gz = out + "sound\\many\\track_000.mp3.gz";
     if (GetFileAttributesA(gz.c_str()) == INVALID_FILE_ATTRIBUTES)
         throw robot::Failure(gz + " was erased while WinZip was still at work");
+    // Let go, WinZip ends its work before the stage is made afresh again.
+    const robot::Program stub = robot::Program::Attach(winZip);
+    hold.LetGo();
+    stub.WaitForExit();
 }
 
 struct Scenario {

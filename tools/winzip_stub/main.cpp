@@ -30,18 +30,37 @@ void AppendToLog(const char* commandLine) {
     WriteFile(file.Get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
-// Tests that need a decompressor still running (Stop!, closing the window)
-// set WINZIP_STUB_DELAY_MS; the stub then takes that long to extract, with
-// its output already begun, as a slow WinZip has it half written.
+// A slow WinZip, for the robot's runs that must outlast the program's wait
+// slice: WINZIP_STUB_DELAY_MS makes the stub take that long to extract.
 DWORD AskedDelayMs() {
     char value[32] = "";
     if (GetEnvironmentVariableA("WINZIP_STUB_DELAY_MS", value, sizeof value) == 0) return 0;
     return static_cast<DWORD>(std::strtoul(value, nullptr, 10));
 }
 
+// Tests that need a decompressor still running (Stop!, closing the window)
+// name an event in WINZIP_STUB_HOLD: the stub then begins its output, as a
+// slow WinZip has it half written, and goes on only once the test sets the
+// event. Waiting on the test instead of sleeping a fixed time keeps the stub
+// running however slowly the test's side moves. The limit is only reached
+// when the test died without letting go: the stub then ends its work, so it
+// does not hold the test run's output open for ever.
+constexpr DWORD kHoldLimitMs = 120'000;
+
+std::string AskedHold() {
+    char name[MAX_PATH] = "";
+    const DWORD length = GetEnvironmentVariableA("WINZIP_STUB_HOLD", name, sizeof name);
+    return length > 0 && length < sizeof name ? name : "";
+}
+
 void BeginOutput(const std::string& target) {
     const ScopedHandle file(CreateFileA(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+void WaitWhileHeld(const std::string& holdName) {
+    const ScopedHandle release(OpenEventA(SYNCHRONIZE, FALSE, holdName.c_str()));
+    if (release.Get()) WaitForSingleObject(release.Get(), kHoldLimitMs);
 }
 
 GzipOutcome Run(const char* commandLine) {
@@ -55,10 +74,11 @@ GzipOutcome Run(const char* commandLine) {
     if (!name || folder.empty()) return GzipOutcome::BadParameters;
     if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
     const std::string target = folder + FileNameOf(*name);
-    if (const DWORD delay = AskedDelayMs()) {
-        BeginOutput(target);
-        Sleep(delay);
-    }
+    const std::string hold = AskedHold();
+    const DWORD delay = AskedDelayMs();
+    if (!hold.empty() || delay > 0) BeginOutput(target);
+    if (!hold.empty()) WaitWhileHeld(hold);
+    if (delay > 0) Sleep(delay);
     // WinZip leaves the archive in place; h4rx erases it afterwards.
     return DecompressGzipFile(source, target);
 }
