@@ -1,0 +1,174 @@
+// extract when the system fails it on Linux: a full disk, and the output
+// folder taken away or replaced while a run goes on. Each ends with a message
+// that names the entries, only whole files under final names, and nothing
+// written anywhere else.
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "CliFixtures.h"
+#include "CliRunner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// Bytes that do not compress, different for each entry.
+std::string Noise(size_t size, uint32_t seed) {
+    std::string s(size, '\0');
+    for (char& c : s) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 24);
+    }
+    return s;
+}
+
+// An archive of stored clips in folders taken in turn, more of them than
+// the run keeps open, and what each file must hold.
+std::map<std::string, std::string> WriteClips(const std::string& path, int count, size_t size,
+                                              int folders = 1) {
+    fixture::Archive a;
+    std::map<std::string, std::string> files;
+    for (int i = 0; i < count; ++i) {
+        char folder[16], name[32];
+        std::snprintf(folder, sizeof folder, "d%02d", i % folders);
+        std::snprintf(name, sizeof name, "clip%04d", i);
+        const std::string content = Noise(size, static_cast<uint32_t>(i + 1));
+        a.AddEntry(std::string("bink.") + folder + "." + name + ".h4d", content);
+        files[std::string("bink/") + folder + "/" + name + ".bik"] = content;
+    }
+    fixture::WriteFileBytes(path, a.Bytes());
+    return files;
+}
+
+// Every file below folder is whole (one of files, in full) and none is temporary.
+size_t ExpectOnlyWholeFiles(const std::string& folder,
+                            const std::map<std::string, std::string>& files) {
+    size_t whole = 0;
+    for (const auto& [path, bytes] : fixture::TreeOf(folder)) {
+        if (path.back() == '/') continue;
+        const auto expected = files.find(path);
+        EXPECT_NE(expected, files.end()) << path;
+        if (expected != files.end() && bytes == expected->second) ++whole;
+        EXPECT_TRUE(expected != files.end() && bytes == expected->second) << path;
+    }
+    EXPECT_EQ(cli::TemporaryFiles(folder), 0);
+    return whole;
+}
+
+// A small file system of its own, mounted for the test (which needs root for it).
+class SmallDisk {
+public:
+    explicit SmallDisk(std::string path) : path_(std::move(path)) {
+        fs::create_directories(path_);
+        mounted_ = mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=512k") == 0;
+        if (!mounted_) why_ = std::strerror(errno);
+    }
+    ~SmallDisk() {
+        if (mounted_) umount2(path_.c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return mounted_; }
+    const std::string& Why() const { return why_; }
+    bool Grow() { return mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT, "size=16m") == 0; }
+
+private:
+    std::string path_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
+}  // namespace
+
+TEST(CliFaults, AFullDiskEndsTheRunWithWholeFilesAndARerunCompletesTheTree) {
+    TempFolder dir;
+    const std::string archive = dir.File("clips.h4r");
+    const auto files = WriteClips(archive, 20, 100'000);  // 2 MB for a disk of 512 kB
+    SmallDisk disk(dir.File("disk"));
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small file system: " << disk.Why();
+    const std::string out = dir.File("disk/out");
+
+    const cli::Result full = cli::RunCli({"extract", archive, "-o", out});
+    EXPECT_EQ(full.exitCode, 1) << full.err;
+    EXPECT_TRUE(Contains(full.err, ".h4d: cannot write ")) << full.err;
+    EXPECT_TRUE(Contains(full.err, "No space left on device; the run ends here")) << full.err;
+    const size_t written = ExpectOnlyWholeFiles(out, files);
+    EXPECT_LT(written, files.size());
+
+    ASSERT_TRUE(disk.Grow());
+    const cli::Result rerun = cli::RunCli({"extract", archive, "-o", out});
+    EXPECT_EQ(rerun.exitCode, 0) << rerun.err;
+    EXPECT_TRUE(Contains(rerun.err, std::to_string(files.size() - written) + " entries written, " +
+                                        std::to_string(written) + " skipped"))
+        << rerun.err;
+    EXPECT_EQ(ExpectOnlyWholeFiles(out, files), files.size());
+}
+
+TEST(CliFaults, AFolderTakenAwayDuringARunFailsWhatIsLeftThereAndNothingLandsElsewhere) {
+    TempFolder dir;
+    const std::string archive = dir.File("clips.h4r");
+    const auto files = WriteClips(archive, 3000, 2000, 100);
+    const struct {
+        const char* label;
+        const char* folder;   // below the output folder: "" for the folder itself
+        const char* becomes;  // "nothing", "file" or "link"
+    } cases[] = {
+        {"sub-folder removed", "bink/d05", "nothing"},
+        {"sub-folder replaced by a file", "bink/d05", "file"},
+        {"sub-folder replaced by a link to elsewhere", "bink/d05", "link"},
+        {"output folder removed", "", "nothing"},
+        {"output folder replaced by a link to elsewhere", "", "link"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string out = dir.File("out" + std::to_string(++n));
+        const std::string elsewhere = dir.File("elsewhere" + std::to_string(n));
+        fs::create_directories(elsewhere);
+        TempFolder logs("logs");
+        cli::Running running({"extract", archive, "-o", out}, logs.Path());
+        // Held still once the run is under way, while the folder goes.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!fs::exists(out + "/bink/d00/clip0000.bik") &&
+               std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        kill(running.Pid(), SIGSTOP);
+        const size_t before = fixture::CountFilesBelow(out);
+        const std::string taken = std::string(c.folder).empty() ? out : out + "/" + c.folder;
+        fs::remove_all(taken);
+        if (std::string(c.becomes) == "file") fixture::WriteFileBytes(taken, "");
+        if (std::string(c.becomes) == "link") fs::create_directory_symlink(elsewhere, taken);
+        kill(running.Pid(), SIGCONT);
+        const cli::Result r = running.Wait();
+
+        ASSERT_LT(before, files.size()) << "the run ended before the folder went";
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_TRUE(Contains(r.err, ".h4d: cannot create ")) << r.err;
+        EXPECT_TRUE(fs::is_empty(elsewhere));
+        if (std::string(c.becomes) == "file") {
+            EXPECT_EQ(fs::file_size(taken), 0u);  // nothing written into it or over it
+        }
+        if (std::string(c.becomes) == "file") fs::remove(taken);  // the test's own file
+        if (fs::is_directory(out) && !fs::is_symlink(out)) ExpectOnlyWholeFiles(out, files);
+    }
+    // Beside the archive and the folders the test made, nothing.
+    for (const auto& e : fs::directory_iterator(dir.Path())) {
+        const std::string name = e.path().filename().string();
+        EXPECT_TRUE(name == "clips.h4r" || name.rfind("out", 0) == 0 ||
+                    name.rfind("elsewhere", 0) == 0)
+            << name;
+    }
+}
+#endif
