@@ -1,4 +1,4 @@
-// The four commands, each a function of its options that returns the exit
+// The five commands, each a function of its options that returns the exit
 // code, or raises CommandFailure (CommandFailure.h says how each failure ends).
 #pragma once
 
@@ -16,6 +16,7 @@ struct EntrySelection {
 struct ListOptions {
     std::string archive;
     bool json = false;
+    bool all = false;  // the records passed over too, and in JSON every field
     EntrySelection selection;
 };
 
@@ -31,13 +32,27 @@ struct ExtractOptions {
     bool verbose = false;
 };
 
+struct CatOptions {
+    std::string archive;
+    std::vector<std::string> names;  // whole entry names, written in the order given
+    EntrySelection selection;        // then the entries these take, in archive order
+    bool noGunzip = false;
+    bool force = false;  // write to a terminal too
+};
+
 struct TestOptions {
     std::string archive;
     bool quiet = false;
     bool verbose = false;
 };
 
+struct InfoOptions {
+    std::string archive;
+    bool json = false;
+};
+
 int ListArchive(const ListOptions& options);
 int ExtractArchive(const ExtractOptions& options);
+int CatEntries(const CatOptions& options);
 int TestArchive(const TestOptions& options);
-int DescribeArchive(const std::string& archive);
+int DescribeArchive(const InfoOptions& options);

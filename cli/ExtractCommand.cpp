@@ -254,10 +254,10 @@ int ExtractArchive(const ExtractOptions& options) {
     if (!options.quiet) {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.2f s", progress.Seconds());
-        std::fprintf(stderr, "%s entries written, %s skipped as existing, %s failed; %s in %s\n",
-                     FormatPlain(run.written).c_str(), FormatPlain(run.skipped).c_str(),
-                     FormatPlain(report.Failed()).c_str(), HumanSize(run.bytesWritten).c_str(),
-                     seconds);
+        std::fprintf(stderr, "%s written, %s skipped as existing, %s failed; %s in %s\n",
+                     FormatCount(run.written, "entry", "entries").c_str(),
+                     FormatPlain(run.skipped).c_str(), FormatPlain(report.Failed()).c_str(),
+                     HumanSize(run.bytesWritten).c_str(), seconds);
     }
     return report.ExitCode(damaged);
 }

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "cli/Console.h"
+#include "cli/NameText.h"
 #include "cli/OutputFolder.h"
 #include "extract/PathSafety.h"
 #include "files/FileSystem.h"
 #include "files/IoError.h"
-#include "text/AnsiText.h"
 #include "text/WindowsNames.h"
 
 namespace {
@@ -106,7 +106,7 @@ struct OutputFolder::State {
                 errno = EINVAL;
                 return false;
             }
-            const std::string name = AnsiToUtf8(part);
+            const std::string name = NameInUtf8(part);
             Listing& listing = ListingOf(native);
             const std::string key = NameKey(name);
             const auto found = listing.find(key);
@@ -160,7 +160,7 @@ struct OutputFolder::State {
             return false;
         }
         if (!FindFolderPath(path.substr(0, begin), false, entry.folder)) return false;
-        entry.name = AnsiToUtf8(last);
+        entry.name = NameInUtf8(last);
         entry.key = NameKey(entry.name);
         return true;
     }
