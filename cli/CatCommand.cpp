@@ -138,7 +138,9 @@ Flow EntryOutput::Write(const IndexEntry& entry) {
             report_.Fail(entry, "its data is not gzip data: written as stored");
             break;
         case InflateResult::Damaged:
-            report_.Fail(entry, "its gzip data is damaged: written up to the damage");
+            report_.Fail(entry,
+                         "its gzip data is damaged (cut short, corrupt, or failing its "
+                         "checksum): what was written of it is incomplete");
             break;
         default:
             break;

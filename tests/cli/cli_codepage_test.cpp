@@ -22,7 +22,8 @@ const std::string kTheme1251 = "sound.\xCC\xF3\xE7\xFB\xEA\xE0.\xF2\xE5\xEC\xE0.
 const std::string kOther1251 = "sound.\xCC\xD3\xC7\xDB\xCA\xC0.\xE4\xF0\xF3\xE3\xE0\xFF.h4d";
 const std::string kMusic = "\xD0\x9C\xD1\x83\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB0";  // Музыка in UTF-8
 const std::string kTheme = "\xD1\x82\xD0\xB5\xD0\xBC\xD0\xB0";                  // тема
-const std::string kOther = "\xD0\xB4\xD1\x80\xD1\x83\xD0\xB3\xD0\xB0\xD1\x8F";  // другая
+const std::string kOther = "\xD0\xB4\xD1\x80\xD1\x83\xD0\xB3\xD0\xB0\xD1\x8F";       // другая
+const std::string kMusicUpper = "\xD0\x9C\xD0\xA3\xD0\x97\xD0\xAB\xD0\x9A\xD0\x90";  // МУЗЫКА
 
 class CliCodePage : public ::testing::Test {
 protected:
@@ -139,12 +140,11 @@ TEST_F(CliCodePage, NamesShowAndMatchInUtf8OnLinux) {
     for (size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1)
         shown.push_back(r.out.substr(at + 28, end - at - 28));
     EXPECT_EQ(shown, (std::vector<std::string>{"sound." + kMusic + "." + kTheme + ".h4d",
-                                               "sound." + kMusic + "." + kOther + ".h4d"}));
+                                               "sound." + kMusicUpper + "." + kOther + ".h4d"}));
 
     // Upper case in UTF-8 names the entry written in lower case in 1251.
     const std::string upper =
-        "SOUND.\xD0\x9C\xD0\xA3\xD0\x97\xD0\xAB\xD0\x9A\xD0\x90.\xD0\xA2\xD0\x95"
-        "\xD0\x9C\xD0\x90.H4D";  // SOUND.МУЗЫКА.ТЕМА.H4D
+        "SOUND." + kMusicUpper + ".\xD0\xA2\xD0\x95\xD0\x9C\xD0\x90.H4D";  // ТЕМА
     r = RunCli({"cat", "--codepage", "1251", archive, upper});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "theme");

@@ -24,7 +24,7 @@ std::vector<std::string> Complete(const std::vector<std::string>& words) {
     for (const std::string& w : words) script += Quoted(w) + " ";
     script += ")\nCOMP_CWORD=" + std::to_string(words.size() - 1) +
               "\n_h4rx_cli\nprintf '%s\\n' \"${COMPREPLY[@]}\" | LC_ALL=C sort\n";
-    TempFolder dir;
+    TempFolder dir("script");
     fixture::WriteFileBytes(dir.File("complete.sh"), script);
     FILE* shell = popen(("bash " + Quoted(dir.File("complete.sh"))).c_str(), "r");
     std::string out;
