@@ -17,7 +17,7 @@ for file in ./usr/bin/h4rx-cli ./usr/share/man/man1/h4rx-cli.1.gz \
     fi
 done
 status=0
-report=$(lintian --fail-on error --no-tag-display-limit "$package" 2>&1) || status=$?
+report=$(lintian --fail-on error --tag-display-limit 0 "$package" 2>&1) || status=$?
 # lintian warns when it runs as root (CI does): that says nothing of the package.
 echo "$report" | grep -v "running with root privileges is not recommended" || true
 if [ $status -ne 0 ]; then
