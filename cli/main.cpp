@@ -18,7 +18,7 @@ constexpr char kExitCodes[] =
     "Exit codes: 0 all done; 1 some entries failed (each reported on standard error); 2 usage "
     "error, or the file is not an archive or cannot be read; 3 the index is damaged (the "
     "entries before the damage were handled); 130 interrupted by Ctrl-C, after cleaning up; "
-    "141 cat's reader left (a closed pipe), as for cat or gzip -dc.";
+    "141 cat's reader went away (a closed pipe), the status cat or gzip -dc end with there.";
 
 #ifdef _WIN32
 constexpr char kCodePageHelp[] =
