@@ -9,6 +9,11 @@ constexpr uint32_t kHeaderSize = 12;
 constexpr uint32_t kRecordReadAhead = 500;
 constexpr int64_t kRecordFixedSize = 26;  // a record with all three lengths 0
 constexpr uint32_t kEntryCountOffset = 8;
+constexpr uint32_t kHeaderUnusedOffset = 3;
+constexpr uint32_t kHeaderUnusedSize = 5;
+constexpr uint32_t kAfterSizeOffset = 8;
+constexpr uint32_t kAfterSizeSize = 8;
+constexpr uint16_t kAfterThirdLengthSize = 4;
 constexpr uint32_t kNameLengthOffset = 16;
 constexpr uint32_t kNameOffset = 18;
 
@@ -35,6 +40,11 @@ bool IndexWalk::ReadU16(int64_t pos, uint16_t& value) {
     return true;
 }
 
+bool IndexWalk::ReadText(int64_t pos, uint16_t length, std::string& into) {
+    into.resize(length);
+    return source_.Read(pos, length, reinterpret_cast<uint8_t*>(into.data()));
+}
+
 bool IndexWalk::ReadHeader() {
     // Nothing past the signed 32-bit range can be addressed by an entry.
     fileSize_ = std::min<int64_t>(source_.Size(), INT32_MAX);
@@ -44,6 +54,8 @@ bool IndexWalk::ReadHeader() {
         std::memcmp(header, "H4R", 3) != 0)
         return false;
     entryCount_ = LittleU32(header + kEntryCountOffset);
+    headerUnused_.assign(reinterpret_cast<const char*>(header) + kHeaderUnusedOffset,
+                         kHeaderUnusedSize);
     pos_ = kHeaderSize;
     outcome_ = IndexOutcome::Listed;
     return true;
@@ -66,10 +78,17 @@ bool IndexWalk::Next(IndexEntry& entry) {
     whole = whole && Contains(pos, length);
 
     entry.name.clear();
-    if (whole && thirdLength == 0) {
-        entry.name.resize(nameLength);
-        whole = source_.Read(pos + kNameOffset, nameLength,
-                             reinterpret_cast<uint8_t*>(entry.name.data()));
+    const bool everyField = detail_ == IndexDetail::EveryField;
+    if (whole && (thirdLength == 0 || everyField))
+        whole = ReadText(pos + kNameOffset, nameLength, entry.name);
+    if (whole && everyField) {
+        // Every byte of the record lies inside the file (checked above).
+        const int64_t thirdLengthPos = secondLengthPos + 2 + secondLength;
+        fields_.afterSize.assign(reinterpret_cast<const char*>(fixed) + kAfterSizeOffset,
+                                 kAfterSizeSize);
+        whole = ReadText(secondLengthPos + 2, secondLength, fields_.second) &&
+                ReadText(thirdLengthPos + 2, kAfterThirdLengthSize, fields_.afterThirdLength) &&
+                ReadText(thirdLengthPos + 2 + kAfterThirdLengthSize, thirdLength, fields_.extra);
     }
     if (!whole) {
         outcome_ = IndexOutcome::Damaged;

@@ -7,6 +7,11 @@
 // name length L1 (2), name, L2 (2), L2 bytes not used, L3 (2), 4 bytes not
 // used, L3 bytes not used. Records with L3 = 0 are listed; the others are
 // passed over, their length moving the walk on like any other.
+//
+// The walk reads only what the window needs, unless asked for every field
+// (IndexDetail::EveryField): the command line's "list --all", for people who
+// study the fields the window does not interpret. The window never asks, so
+// its reads stay one positioning and one read per record.
 #pragma once
 
 #include <cstdint>
@@ -43,9 +48,23 @@ struct IndexEntry {
     bool Listed() const { return position != 0; }
 };
 
+// A record's bytes that the window does not interpret, as they are.
+struct RecordFields {
+    std::string afterSize;         // the 8 bytes after the data size
+    std::string second;            // the L2 bytes
+    std::string afterThirdLength;  // the 4 bytes after L3
+    std::string extra;             // the L3 bytes
+};
+
+enum class IndexDetail {
+    Listed,      // the listed records' names, as the window reads them
+    EveryField,  // also the names of records passed over, and every record's RecordFields
+};
+
 class IndexWalk {
 public:
-    explicit IndexWalk(IndexSource& source) : source_(source) {}
+    explicit IndexWalk(IndexSource& source, IndexDetail detail = IndexDetail::Listed)
+        : source_(source), detail_(detail) {}
 
     // Reads the header; false when the file is no H4R archive.
     bool ReadHeader();
@@ -53,9 +72,13 @@ public:
     int32_t EntryCount() const { return entryCount_; }
     // The file's size as the walk sees it: archive positions are signed 32-bit.
     int64_t FileSize() const { return fileSize_; }
+    // The header's 5 bytes after "H4R", which the format does not use.
+    const std::string& HeaderUnused() const { return headerUnused_; }
 
     // The next record; false at the end of the index or at the damage.
     bool Next(IndexEntry& entry);
+    // The fields of the record Next gave last (IndexDetail::EveryField only).
+    const RecordFields& Fields() const { return fields_; }
 
     IndexOutcome Outcome() const { return outcome_; }
     // Where the record that does not lie inside the file begins (Damaged only).
@@ -66,8 +89,12 @@ public:
 private:
     bool Contains(int64_t pos, int64_t length) const;
     bool ReadU16(int64_t pos, uint16_t& value);
+    bool ReadText(int64_t pos, uint16_t length, std::string& into);
 
     IndexSource& source_;
+    const IndexDetail detail_;
+    std::string headerUnused_;
+    RecordFields fields_;
     int64_t fileSize_ = 0;
     int32_t entryCount_ = 0;
     int32_t walked_ = 0;

@@ -2,16 +2,19 @@
 
 #include "text/TextHelpers.h"
 
-ArchiveIndex LoadIndex(ArchiveFile& file) {
+ArchiveIndex LoadIndex(ArchiveFile& file, IndexDetail detail) {
     ArchiveIndex index;
     BlockIndexSource source(file);
-    IndexWalk walk(source);
+    IndexWalk walk(source, detail);
     index.fileSize = file.Size();
     if (!walk.ReadHeader()) return index;
     index.entryCount = walk.EntryCount();
+    index.headerUnused = walk.HeaderUnused();
     IndexEntry entry;
-    while (walk.Next(entry))
+    while (walk.Next(entry)) {
         if (entry.Listed()) index.entries.push_back(entry);
+        if (detail == IndexDetail::EveryField) index.records.push_back({entry, walk.Fields()});
+    }
     index.outcome = walk.Outcome();
     index.passedOver = walk.PassedOverCount();
     if (index.outcome == IndexOutcome::Damaged) {

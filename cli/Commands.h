@@ -1,4 +1,4 @@
-// The four commands, each a function of its options that returns the exit
+// The five commands, each a function of its options that returns the exit
 // code, or raises CommandFailure (CommandFailure.h says how each failure ends).
 #pragma once
 
@@ -16,6 +16,7 @@ struct EntrySelection {
 struct ListOptions {
     std::string archive;
     bool json = false;
+    bool all = false;  // the records passed over too, and in JSON every field
     EntrySelection selection;
 };
 
@@ -32,6 +33,14 @@ struct ExtractOptions {
     unsigned threads = 0;  // 0: one per core
 };
 
+struct CatOptions {
+    std::string archive;
+    std::vector<std::string> names;  // whole entry names, written in the order given
+    EntrySelection selection;        // then the entries these take, in archive order
+    bool noGunzip = false;
+    bool force = false;  // write to a terminal too
+};
+
 struct TestOptions {
     std::string archive;
     bool quiet = false;
@@ -39,7 +48,13 @@ struct TestOptions {
     unsigned threads = 0;  // 0: one per core
 };
 
+struct InfoOptions {
+    std::string archive;
+    bool json = false;
+};
+
 int ListArchive(const ListOptions& options);
 int ExtractArchive(const ExtractOptions& options);
+int CatEntries(const CatOptions& options);
 int TestArchive(const TestOptions& options);
-int DescribeArchive(const std::string& archive);
+int DescribeArchive(const InfoOptions& options);

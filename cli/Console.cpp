@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "text/AnsiText.h"
+#include "cli/NameText.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -17,7 +17,7 @@ std::string Printable(const std::string& text) {
 #ifdef _WIN32
     return shown;
 #else
-    return AnsiToUtf8(shown);
+    return NameInUtf8(shown);
 #endif
 }
 

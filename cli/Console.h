@@ -8,8 +8,9 @@
 constexpr char kProgramName[] = "h4rx-cli";
 
 // An entry name or path as text to print: control characters, which could
-// move a terminal's cursor or change its state, become "?"; on Linux the ANSI
-// bytes become UTF-8, as the names of the files written do.
+// move a terminal's cursor or change its state, become "?"; on Linux the bytes
+// become UTF-8 through the names' code page, as the names of the files written
+// do (NameText.h).
 std::string Printable(const std::string& text);
 
 // One line on standard error: "h4rx-cli: " and the message.

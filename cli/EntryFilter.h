@@ -1,12 +1,21 @@
-// Which entries a command takes: --type TYPE and --name PATTERN.
+// Which entries a command takes: --type TYPE, --name PATTERN, and the names
+// cat is given.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// Shell-style match of the whole text: "*" any run of characters, "?" any
-// one; letters compare without regard to case.
-bool MatchesPattern(const std::string& pattern, const std::string& text);
+// Shell-style match of the whole entry name: "*" any run of characters, "?"
+// any one; letters compare without regard to case. The pattern comes from the
+// command line: on Linux it is UTF-8 and meets the name in UTF-8 through the
+// names' code page; on Windows both are bytes of the system's code page
+// (NameText.h).
+bool MatchesPattern(const std::string& pattern, const std::string& entryName);
+
+// The keys names compare by, letter case ignored, the same way: of a name
+// given on the command line, and of an entry's name. Equal keys: the name is given.
+std::u32string GivenNameKey(const std::string& given);
+std::u32string EntryNameKey(const std::string& entryName);
 
 class EntryFilter {
 public:
@@ -18,6 +27,6 @@ public:
     bool Takes(const std::string& entryName) const;
 
 private:
-    std::vector<std::string> types_;  // lower-folded
-    std::vector<std::string> patterns_;
+    std::vector<std::string> types_;        // lower-folded
+    std::vector<std::u32string> patterns_;  // their keys (GivenNameKey)
 };

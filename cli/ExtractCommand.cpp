@@ -333,8 +333,8 @@ int ExtractArchive(const ExtractOptions& options) {
     if (!options.quiet) {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.2f s", progress.Seconds());
-        std::fprintf(stderr, "%s entries written, %s skipped as existing, %s failed; %s in %s\n",
-                     FormatPlain(written).c_str(), FormatPlain(skipped).c_str(),
+        std::fprintf(stderr, "%s written, %s skipped as existing, %s failed; %s in %s\n",
+                     FormatCount(written, "entry", "entries").c_str(), FormatPlain(skipped).c_str(),
                      FormatPlain(report.Failed()).c_str(), HumanSize(bytesWritten).c_str(),
                      seconds);
     }

@@ -4,11 +4,11 @@
 #include "cli/Console.h"
 #include "files/IoError.h"
 
-OpenedArchive OpenArchive(const std::string& path) {
+OpenedArchive OpenArchive(const std::string& path, IndexDetail detail) {
     OpenedArchive opened;
     try {
         opened.file = std::make_unique<ArchiveFile>(path);
-        opened.index = LoadIndex(*opened.file);
+        opened.index = LoadIndex(*opened.file, detail);
     } catch (const IoError& e) {
         throw CommandFailure{path + ": cannot read the file: " + e.Reason()};
     }

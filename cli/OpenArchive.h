@@ -14,7 +14,7 @@ struct OpenedArchive {
 };
 
 // Raises CommandFailure when the file cannot be read or is no H4R archive.
-OpenedArchive OpenArchive(const std::string& path);
+OpenedArchive OpenArchive(const std::string& path, IndexDetail detail = IndexDetail::Listed);
 
 // Reports a damaged index on standard error; true when there was one.
 bool ReportDamage(const std::string& path, const ArchiveIndex& index);

@@ -3,8 +3,8 @@
 // output is a PendingFile in its target's folder, named once complete.
 //
 // The tree is the one Windows makes. On Linux that means: names become UTF-8
-// as Windows converts them; a doubled separator collapses; each part matches
-// an existing folder or file without regard to case, and the spelling first
+// as Windows converts them from the names' code page (NameText.h); a doubled separator collapses;
+// each part matches an existing folder or file without regard to case, and the spelling first
 // written wins; names Windows refuses (control characters, "*?<>|\":") are
 // refused; trailing dots and spaces of a file name are dropped, as Windows
 // drops them (WindowsNames.h). Symbolic links below the folder are never

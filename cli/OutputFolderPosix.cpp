@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "cli/Console.h"
+#include "cli/NameText.h"
 #include "cli/OutputFolder.h"
 #include "extract/PathSafety.h"
 #include "files/FileSystem.h"
 #include "files/IoError.h"
-#include "text/AnsiText.h"
 #include "text/TextHelpers.h"
 #include "text/WindowsNames.h"
 
@@ -144,7 +144,7 @@ struct OutputFolder::State {
                 errno = EINVAL;
                 return false;
             }
-            const std::string name = AnsiToUtf8(part);
+            const std::string name = NameInUtf8(part);
             Listing& listing = ListingOf(*folder);
             const std::string key = NameKey(name);
             const auto known = listing.find(key);
@@ -220,7 +220,7 @@ struct OutputFolder::State {
             return false;
         }
         if (!FindFolderPath(path.substr(0, begin), false, entry.folder)) return false;
-        entry.name = AnsiToUtf8(last);
+        entry.name = NameInUtf8(last);
         entry.key = NameKey(entry.name);
         return true;
     }
@@ -330,7 +330,7 @@ std::string OutputFolder::PathKey(const std::string& path) const {
     for (size_t i = 0; i < parts.size(); ++i) {
         const std::string part =
             i + 1 < parts.size() ? parts[i] : WithoutTrailingDotsAndSpaces(parts[i]);
-        key += NameKey(AnsiToUtf8(part)) + "/";
+        key += NameKey(NameInUtf8(part)) + "/";
     }
     return key;
 }

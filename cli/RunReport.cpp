@@ -4,8 +4,12 @@
 #include "cli/Console.h"
 
 void RunReport::Fail(const IndexEntry& entry, const std::string& why) {
+    Fail(Printable(entry.name), why);
+}
+
+void RunReport::Fail(const std::string& shownName, const std::string& why) {
     progress_.Clear();
-    Warn(Printable(entry.name) + ": " + why);
+    Warn(shownName + ": " + why);
     ++failed_;
 }
 

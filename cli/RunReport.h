@@ -15,6 +15,8 @@ public:
 
     // "<entry name>: <why>", counted as a failed entry.
     void Fail(const IndexEntry& entry, const std::string& why);
+    // The same for a name shown as it is, one that names no entry.
+    void Fail(const std::string& shownName, const std::string& why);
     int32_t Failed() const { return failed_; }
 
     // A damaged index (reported apart) outweighs failed entries.

@@ -192,11 +192,13 @@ void PrintVerdict(const std::string& archive, int32_t entries, int32_t failed, i
                   bool damaged) {
     std::string verdict = Printable(archive) + ": ";
     if (failed == 0 && !damaged)
-        verdict += "OK, " + FormatPlain(entries) + " entries, " + FormatPlain(inflated) +
-                   " compressed entries inflate with their checksums";
+        verdict += "OK, " + FormatCount(entries, "entry", "entries") + ", " +
+                   FormatCount(inflated, "compressed entry inflates with its checksums",
+                               "compressed entries inflate with their checksums");
     else
-        verdict += "FAILED, " + FormatPlain(failed) + " of " + FormatPlain(entries) +
-                   " entries fail" + (damaged ? ", and the index is damaged" : "");
+        verdict += "FAILED, " + FormatPlain(failed) + " of " +
+                   FormatCount(entries, "entry", "entries") + (failed == 1 ? " fails" : " fail") +
+                   (damaged ? ", and the index is damaged" : "");
     std::printf("%s\n", verdict.c_str());
     std::fflush(stdout);
 }

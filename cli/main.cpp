@@ -1,5 +1,5 @@
-// h4rx-cli: lists, extracts and tests Heroes4 ".h4r" archives from the
-// command line, with the window's archive reader and naming rules.
+// h4rx-cli: lists, extracts, writes out and tests Heroes4 ".h4r" archives
+// from the command line, with the window's archive reader and naming rules.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include "cli/Commands.h"
 #include "cli/Console.h"
 #include "cli/Interrupt.h"
+#include "cli/NameText.h"
 #include "files/IoError.h"
 
 namespace {
@@ -16,7 +17,20 @@ namespace {
 constexpr char kExitCodes[] =
     "Exit codes: 0 all done; 1 some entries failed (each reported on standard error); 2 usage "
     "error, or the file is not an archive or cannot be read; 3 the index is damaged (the "
-    "entries before the damage were handled); 130 interrupted by Ctrl-C, after cleaning up.";
+    "entries before the damage were handled); 130 interrupted by Ctrl-C, after cleaning up; "
+    "141 cat's reader went away (a closed pipe), the status cat or gzip -dc end with there.";
+
+#ifdef _WIN32
+constexpr char kCodePageHelp[] =
+    "the Windows code page the names were written in: 1252 (the default, Western), 1250, 1251, "
+    "874 or 1253 to 1258. On Windows names stay in the system's code page, as in the window: in "
+    "file names, on the console and in --name patterns; this sets only the names of JSON output";
+#else
+constexpr char kCodePageHelp[] =
+    "the Windows code page the names were written in: 1252 (the default, Western), 1250 "
+    "(Central European), 1251 (Cyrillic), 874 or 1253 to 1258; names are shown, matched and "
+    "written in UTF-8 through it";
+#endif
 
 void AddSelection(CLI::App& command, EntrySelection& selection) {
     command.add_option("--type", selection.types,
@@ -34,11 +48,41 @@ void AddThreads(CLI::App& command, unsigned& threads) {
         ->check(CLI::Range(1u, 256u));
 }
 
+void AddCodePage(CLI::App& command, int& codePage) {
+    command.add_option("--codepage", codePage, kCodePageHelp)->option_text("N");
+}
+
+// The code page chosen for the names, or a usage error naming it.
+void ChooseCodePage(int number) {
+    const CodePage page(number);
+    switch (page.State()) {
+        case CodePageState::Ready:
+            UseNameCodePage(page);
+            return;
+        case CodePageState::NotSingleByteWindows:
+            throw CommandFailure{"--codepage " + std::to_string(number) +
+                                 ": not a single-byte Windows code page (874, 1250 to 1258)"};
+        case CodePageState::UnknownToSystem:
+            throw CommandFailure{"--codepage " + std::to_string(number) +
+                                 ": this system cannot convert code page " +
+                                 std::to_string(number)};
+    }
+}
+
+// "frob: no such command", where the parser would only ask for a command.
+bool IsUnknownCommand(CLI::App& app, int argc, char** argv) {
+    if (argc < 2 || argv[1][0] == '-') return false;
+    const std::string name = argv[1];
+    return app.get_subcommands([&](CLI::App* c) { return c->get_name() == name; }).empty();
+}
+
 int Run(int argc, char** argv) {
-    CLI::App app{"Lists, extracts and tests Heroes4 \".h4r\" archives.", kProgramName};
+    CLI::App app{"Lists, extracts, writes out and tests Heroes4 \".h4r\" archives.", kProgramName};
     app.set_version_flag("--version", std::string(kProgramName) + " " + H4RX_VERSION);
     app.require_subcommand(1);
     app.footer(kExitCodes);
+
+    int codePage = kDefaultCodePage;
 
     ListOptions list;
     CLI::App* listCommand = app.add_subcommand(
@@ -46,7 +90,11 @@ int Run(int argc, char** argv) {
     listCommand->add_option("ARCHIVE", list.archive, "the .h4r file")->required();
     listCommand->add_flag("--json", list.json,
                           "a JSON array of {index, name, type, size, offset} instead");
+    listCommand->add_flag("--all", list.all,
+                          "every record, also those the window passes over (marked so); in JSON "
+                          "with the fields the window does not interpret, as hex");
     AddSelection(*listCommand, list.selection);
+    AddCodePage(*listCommand, codePage);
 
     ExtractOptions extract;
     CLI::App* extractCommand = app.add_subcommand(
@@ -74,6 +122,21 @@ int Run(int argc, char** argv) {
     extractCommand->add_flag("-q,--quiet", extract.quiet, "no progress line and no summary");
     extractCommand->add_flag("-v,--verbose", extract.verbose,
                              "print each file's path as it is written");
+    AddCodePage(*extractCommand, codePage);
+
+    CatOptions cat;
+    CLI::App* catCommand = app.add_subcommand(
+        "cat",
+        "Writes the named entries' bytes to standard output, unpacked, in the order named; then "
+        "those --name and --type select. For a pipe: h4rx-cli cat heroes4.h4r "
+        "sound.music.theme.h4d | mpv -");
+    catCommand->add_option("ARCHIVE", cat.archive, "the .h4r file")->required();
+    catCommand->add_option("NAME", cat.names,
+                           "an entry's whole name, letter case ignored; every entry of that name");
+    AddSelection(*catCommand, cat.selection);
+    catCommand->add_flag("--no-gunzip", cat.noGunzip, "gzip entries as they are stored, packed");
+    catCommand->add_flag("-f,--force", cat.force, "write even when standard output is a terminal");
+    AddCodePage(*catCommand, codePage);
 
     TestOptions test;
     CLI::App* testCommand = app.add_subcommand(
@@ -84,11 +147,20 @@ int Run(int argc, char** argv) {
     AddThreads(*testCommand, test.threads);
     testCommand->add_flag("-q,--quiet", test.quiet, "no progress line and no verdict line");
     testCommand->add_flag("-v,--verbose", test.verbose, "print each entry as it is checked");
+    AddCodePage(*testCommand, codePage);
 
-    std::string info;
+    InfoOptions info;
     CLI::App* infoCommand = app.add_subcommand(
         "info", "File size, entry counts, counts and bytes per type, and the state of the index.");
-    infoCommand->add_option("ARCHIVE", info, "the .h4r file")->required();
+    infoCommand->add_option("ARCHIVE", info.archive, "the .h4r file")->required();
+    infoCommand->add_flag("--json", info.json,
+                          "the same figures as a JSON object, with the header's 5 unused bytes");
+    AddCodePage(*infoCommand, codePage);
+
+    if (IsUnknownCommand(app, argc, argv)) {
+        Warn(std::string(argv[1]) + ": no such command; see " + kProgramName + " --help");
+        return kExitUsage;
+    }
 
     try {
         app.parse(argc, argv);
@@ -96,6 +168,10 @@ int Run(int argc, char** argv) {
         const int code = app.exit(e);  // prints the help, the version or the error
         return code == 0 ? kExitDone : kExitUsage;
     }
+    ChooseCodePage(codePage);
+    // cat writes no file that would need removing: Ctrl-C ends it at once,
+    // as it ends any program in a pipe.
+    if (catCommand->parsed()) return CatEntries(cat);
     CatchInterrupts();
     if (listCommand->parsed()) return ListArchive(list);
     if (extractCommand->parsed()) return ExtractArchive(extract);

@@ -11,6 +11,7 @@
 #include "archive/EntryTable.h"
 #include "archive/IndexReader.h"
 #include "archive/IndexWalk.h"
+#include "archive/MemoryIndexSource.h"
 #include "archive/RowText.h"
 #include "testsupport/ArchiveWriter.h"
 #include "testsupport/FileBytes.h"
@@ -35,10 +36,11 @@ struct Walked {
     int64_t damagedAt = -1;
 };
 
-Walked WalkInBlocks(const std::string& path, uint32_t blockSize) {
+Walked WalkInBlocks(const std::string& path, uint32_t blockSize,
+                    IndexDetail detail = IndexDetail::Listed) {
     ArchiveFile file(path);
     BlockIndexSource source(file, blockSize);
-    IndexWalk walk(source);
+    IndexWalk walk(source, detail);
     Walked w;
     if (!walk.ReadHeader()) return w;
     IndexEntry e;
@@ -94,6 +96,11 @@ TEST(IndexWalk, BlockReadsFindWhatTheSlotFindsAtEveryCut) {
             const Walked got = WalkInBlocks(path, block);
             EXPECT_EQ(got.outcome, expected.outcome);
             EXPECT_EQ(got.rows, expected.rows);
+            // Reading every field finds the same records and the same damage.
+            const Walked everyField = WalkInBlocks(path, block, IndexDetail::EveryField);
+            EXPECT_EQ(everyField.outcome, expected.outcome);
+            EXPECT_EQ(everyField.rows, expected.rows);
+            EXPECT_EQ(everyField.damagedAt, got.damagedAt);
         }
     }
 }
@@ -130,4 +137,51 @@ TEST(IndexWalk, FuzzInputsWalkAlikeBothWays) {
         EXPECT_EQ(got.outcome, expected.outcome);
         EXPECT_EQ(got.rows, expected.rows);
     }
+}
+
+TEST(IndexWalk, EveryFieldGivesEachRecordsBytesAsTheyAre) {
+    fixture::Archive a;
+    a.headerUnused = "\x01\x02\x03\x04\x05";
+    fixture::Record& first = a.AddRecord("sound.a.h4d", 1, 2);
+    first.afterSize = "ABCDEFGH";
+    first.second = "2nd";
+    first.afterThirdLength = "wxyz";
+    fixture::Record& old = a.AddRecord("old.name", 3, 4);
+    old.extra = std::string("\0\xFF", 2);
+    old.afterThirdLength = "1234";
+    a.AddRecord("last", 5, 6);
+    const std::string bytes = a.Bytes();
+    MemoryIndexSource source(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+
+    IndexWalk walk(source, IndexDetail::EveryField);
+    ASSERT_TRUE(walk.ReadHeader());
+    EXPECT_EQ(walk.HeaderUnused(), "\x01\x02\x03\x04\x05");
+    const struct {
+        std::string name;
+        int32_t position;
+        RecordFields fields;
+    } expected[] = {
+        {"sound.a.h4d", 1, {"ABCDEFGH", "2nd", "wxyz", ""}},
+        {"old.name", 0, {std::string(8, '\0'), "", "1234", std::string("\0\xFF", 2)}},
+        {"last", 2, {std::string(8, '\0'), "", std::string(4, '\0'), ""}},
+    };
+    IndexEntry e;
+    for (const auto& x : expected) {
+        ASSERT_TRUE(walk.Next(e)) << x.name;
+        EXPECT_EQ(e.name, x.name);
+        EXPECT_EQ(e.position, x.position);
+        EXPECT_EQ(walk.Fields().afterSize, x.fields.afterSize) << x.name;
+        EXPECT_EQ(walk.Fields().second, x.fields.second) << x.name;
+        EXPECT_EQ(walk.Fields().afterThirdLength, x.fields.afterThirdLength) << x.name;
+        EXPECT_EQ(walk.Fields().extra, x.fields.extra) << x.name;
+    }
+    EXPECT_FALSE(walk.Next(e));
+    EXPECT_EQ(walk.Outcome(), IndexOutcome::Listed);
+
+    // As the window reads it, a record passed over keeps its name unread.
+    IndexWalk listed(source);
+    ASSERT_TRUE(listed.ReadHeader());
+    ASSERT_TRUE(listed.Next(e) && listed.Next(e));
+    EXPECT_EQ(e.position, 0);
+    EXPECT_EQ(e.name, "");
 }

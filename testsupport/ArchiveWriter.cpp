@@ -30,7 +30,7 @@ Record& Archive::AddRecord(const std::string& name, int32_t dataOffset, int32_t 
 }
 
 std::string Archive::Bytes() const {
-    std::string out = magic;
+    std::string out = magic + headerUnused;
     out.resize(8, '\0');
     PutU32(out, static_cast<uint32_t>(entryCount.value_or(static_cast<int32_t>(records.size()))));
     size_t indexEnd = out.size();
@@ -47,13 +47,13 @@ std::string Archive::Bytes() const {
         PutU32(out, hasPayload ? payloadAt[*r.payload] : static_cast<uint32_t>(r.dataOffset));
         PutU32(out, hasPayload ? static_cast<uint32_t>(payloads[*r.payload].size())
                                : static_cast<uint32_t>(r.dataSize));
-        out.append(8, '\0');
+        out += r.afterSize;
         PutU16(out, r.nameLength.value_or(static_cast<uint16_t>(r.name.size())));
         out += r.name;
         PutU16(out, r.secondLength.value_or(static_cast<uint16_t>(r.second.size())));
         out += r.second;
         PutU16(out, r.thirdLength.value_or(static_cast<uint16_t>(r.extra.size())));
-        out.append(4, '\0');
+        out += r.afterThirdLength;
         out += r.extra;
     }
     for (const std::string& p : payloads) out += p;

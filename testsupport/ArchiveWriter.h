@@ -15,8 +15,10 @@ struct Record {
     std::string name;
     int32_t dataOffset = 0;
     int32_t dataSize = 0;
-    std::string second;  // the L2 bytes
-    std::string extra;   // the L3 bytes: a record with any is passed over
+    std::string afterSize = std::string(8, '\0');         // the 8 bytes the format leaves unused
+    std::string second;                                   // the L2 bytes
+    std::string afterThirdLength = std::string(4, '\0');  // the 4 unused bytes after L3
+    std::string extra;  // the L3 bytes: a record with any is passed over
     // Length fields written instead of the true lengths (for hostile records).
     std::optional<uint16_t> nameLength, secondLength, thirdLength;
     // Index of the payload whose place and size this record takes, if any.
@@ -30,7 +32,8 @@ void PutU32(std::string& out, uint32_t v);
 class Archive {
 public:
     std::string magic = "H4R";
-    std::optional<int32_t> entryCount;  // written instead of the number of records
+    std::string headerUnused = std::string(5, '\0');  // the 5 bytes after the magic
+    std::optional<int32_t> entryCount;                // written instead of the number of records
     std::vector<Record> records;
     std::vector<std::string> payloads;
 

@@ -4,6 +4,22 @@ std::string FormatPlain(int32_t value) {
     return std::to_string(value);
 }
 
+std::string FormatCount(int32_t count, const char* one, const char* many) {
+    return FormatPlain(count) + " " + (count == 1 ? one : many);
+}
+
+std::string FormatHex(const std::string& bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+        const auto b = static_cast<uint8_t>(c);
+        text += kDigits[b >> 4];
+        text += kDigits[b & 0xF];
+    }
+    return text;
+}
+
 std::string FormatGrouped(int64_t value) {
     std::string text = std::to_string(value);
     const bool negative = !text.empty() && text[0] == '-';

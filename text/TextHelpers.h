@@ -10,6 +10,11 @@
 std::string FormatGrouped(int64_t value);
 // Decimal text without separators.
 std::string FormatPlain(int32_t value);
+// "1 entry", "2 entries": the count without separators and the noun that fits it.
+std::string FormatCount(int32_t count, const char* one, const char* many);
+
+// Two lower-case hexadecimal digits per byte: "\x01\xAB" gives "01ab".
+std::string FormatHex(const std::string& bytes);
 
 // count copies of fill.
 std::string RepeatChar(char fill, uint16_t count);

@@ -14,21 +14,46 @@ char AsciiUpper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
 }
 
-// Upper case as Windows compares names, for the letters an ANSI name can hold.
+// Upper case as Windows compares file names, for every letter the single-byte
+// Windows code pages hold: Latin-1, Latin Extended-A (Central European,
+// Baltic, Turkish), Greek, Cyrillic and the two Vietnamese ones. Windows'
+// table gives the dotless i, the long s and the micro sign no capital, where
+// Unicode's rules would give I, S and mu: a name keeps them as they are.
 uint32_t UpperOf(uint32_t c) {
     if (c >= 'a' && c <= 'z') return c - 32;
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
+    // Latin Extended-A: capital and small letter side by side, the capital
+    // first; from U+0139 on the pairs start one later.
+    if ((c >= 0x101 && c <= 0x12F) || (c >= 0x133 && c <= 0x137) || (c >= 0x14B && c <= 0x177))
+        return c % 2 == 1 ? c - 1 : c;
+    if ((c >= 0x13A && c <= 0x148) || (c >= 0x17A && c <= 0x17E)) return c % 2 == 0 ? c - 1 : c;
+    if (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) return c - 32;  // Greek
+    if (c >= 0x430 && c <= 0x44F) return c - 32;                // Cyrillic
+    if (c >= 0x450 && c <= 0x45F) return c - 80;                // Cyrillic with marks: ё, ђ, ...
     switch (c) {
         case 0xFF:
             return 0x178;
-        case 0x153:
-            return 0x152;
-        case 0x161:
-            return 0x160;
-        case 0x17E:
-            return 0x17D;
         case 0x192:
             return 0x191;
+        case 0x1A1:  // Vietnamese o and u with horn
+            return 0x1A0;
+        case 0x1B0:
+            return 0x1AF;
+        case 0x3AC:  // Greek with tonos
+            return 0x386;
+        case 0x3AD:
+        case 0x3AE:
+        case 0x3AF:
+            return c - 37;
+        case 0x3C2:  // final sigma
+            return 0x3A3;
+        case 0x3CC:
+            return 0x38C;
+        case 0x3CD:
+        case 0x3CE:
+            return c - 63;
+        case 0x491:  // Ukrainian ghe with upturn
+            return 0x490;
         default:
             return c;
     }

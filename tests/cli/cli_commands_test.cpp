@@ -6,6 +6,7 @@
 #include "CliFixtures.h"
 #include "CliRunner.h"
 #include "Version.h"
+#include "archive/RowText.h"
 
 namespace {
 
@@ -23,6 +24,11 @@ protected:
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
+}
+
+// The two number columns of a row, as the window lists them.
+std::string MakeRow(int32_t size, int32_t offset) {
+    return MakeRowText(size, offset, "");
 }
 
 }  // namespace
@@ -92,8 +98,10 @@ TEST_F(CliCommands, DamagedIndexListsWhatComesBeforeAndSaysWhereThroughEveryComm
     const std::string path = Write(a);
     const std::string where = "damaged at byte";
     for (const std::vector<std::string>& args : {std::vector<std::string>{"list", path},
-                                                 {"info", path},
+                                                 {"list", "--all", "--json", path},
+                                                 {"info", "--json", path},
                                                  {"test", path},
+                                                 {"cat", path, "--type", "sound"},
                                                  {"extract", "-q", path, "-o", dir.File("out")}}) {
         SCOPED_TRACE(args[0]);
         const cli::Result r = RunCli(args);
@@ -102,6 +110,7 @@ TEST_F(CliCommands, DamagedIndexListsWhatComesBeforeAndSaysWhereThroughEveryComm
         EXPECT_TRUE(Contains(r.err, "record 4 of 4")) << r.err;
     }
     EXPECT_EQ(RunCli({"list", path}).out.size(), 3 * 28 + 13 + 13 + 15 + 3u);
+    EXPECT_EQ(nlohmann::json::parse(RunCli({"info", "--json", path}).out)["damaged_record"], 4);
     EXPECT_EQ(fixture::TreeOf(dir.File("out")).size(), 4u);  // sound/ and its three files
 }
 
@@ -116,6 +125,7 @@ TEST_F(CliCommands, FilesThatAreNoArchiveAndUsageErrorsExitWithTwo) {
         {{"test", dir.File("text.txt")}, "not an H4R archive"},
         {{"extract", dir.File("missing.h4r"), "-o", dir.File("out")}, "cannot read the file"},
         {{}, "A subcommand is required"},
+        {{"frob", dir.File("text.txt")}, "h4rx-cli: frob: no such command; see h4rx-cli --help\n"},
         {{"list"}, "ARCHIVE is required"},
         {{"extract", "--frobnicate", dir.File("text.txt")}, "frobnicate"},
     };
@@ -134,7 +144,15 @@ TEST_F(CliCommands, HelpAndVersion) {
     r = RunCli({"extract", "--help"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(Contains(r.out, "--no-gunzip"));
-    EXPECT_TRUE(Contains(RunCli({"--help"}).out, "130 interrupted"));
+    r = RunCli({"--help"});
+    EXPECT_TRUE(Contains(r.out, "130 interrupted")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "cat")) << r.out;
+    r = RunCli({"cat", "--help"});
+    EXPECT_TRUE(Contains(r.out, "--force")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "--codepage")) << r.out;
+#ifdef _WIN32
+    EXPECT_TRUE(Contains(r.out, "names stay in the system's code page")) << r.out;
+#endif
 }
 
 TEST_F(CliCommands, TestReportsEachFailingEntryAndInfoCountsTypes) {
@@ -191,4 +209,61 @@ TEST_F(CliCommands, FortyThousandEntriesThroughEveryCommand) {
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir.File("out")))
         files += e.is_regular_file();
     EXPECT_EQ(files, 40'000u);
+}
+
+TEST_F(CliCommands, ListAllShowsTheRecordsPassedOverAndJsonTheirFields) {
+    fixture::Archive a;
+    a.headerUnused = "\x01\x02\x03\x04\xFF";
+    a.AddRecord("sound.a.h4d", 1, 2).afterSize = "ABCDEFGH";
+    fixture::Record& old = a.AddRecord("old.one", 3, 4);
+    old.extra = "x";
+    old.second = std::string("\0\x7F", 2);
+    old.afterThirdLength = "\x10\x20\x30\x40";
+    a.AddRecord("bink.b.h4d", 5, 6);
+    const std::string path = Write(a);
+    const std::string row1 = MakeRow(2, 1) + "sound.a.h4d\n";
+    const std::string row3 = MakeRow(6, 5) + "bink.b.h4d\n";
+
+    cli::Result r = RunCli({"list", path});
+    EXPECT_EQ(r.out, row1 + row3);
+    r = RunCli({"list", "--all", path});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, row1 + MakeRow(4, 3) + "old.one\t(passed over)\n" + row3);
+
+    r = RunCli({"list", "--all", "--json", path});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const nlohmann::json json = nlohmann::json::parse(r.out);
+    ASSERT_EQ(json.size(), 3u);
+    EXPECT_EQ(json[0]["index"], 1);
+    EXPECT_EQ(json[0]["passed_over"], false);
+    EXPECT_EQ(json[0]["record_offset"], 12);
+    EXPECT_EQ(json[0]["after_size"], "4142434445464748");
+    EXPECT_EQ(json[0]["after_third_length"], "00000000");
+    EXPECT_TRUE(json[1]["index"].is_null());
+    EXPECT_EQ(json[1]["passed_over"], true);
+    EXPECT_EQ(json[1]["record"], 2);
+    EXPECT_EQ(json[1]["name"], "old.one");
+    EXPECT_EQ(json[1]["size"], 4);
+    EXPECT_EQ(json[1]["after_size"], "0000000000000000");
+    EXPECT_EQ(json[1]["second"], "007f");
+    EXPECT_EQ(json[1]["after_third_length"], "10203040");
+    EXPECT_EQ(json[1]["extra"], "78");
+    EXPECT_EQ(json[2]["index"], 2);
+    EXPECT_EQ(json[2]["record"], 3);
+    // The selection applies to the records passed over as well.
+    r = RunCli({"list", "--all", "--name", "old.*", path});
+    EXPECT_EQ(r.out, MakeRow(4, 3) + "old.one\t(passed over)\n");
+
+    r = RunCli({"info", "--json", path});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const nlohmann::json info = nlohmann::json::parse(r.out);
+    EXPECT_EQ(info["header_unused"], "01020304ff");
+    EXPECT_EQ(info["entries_in_header"], 3);
+    EXPECT_EQ(info["rows_listed"], 2);
+    EXPECT_EQ(info["records_passed_over"], 1);
+    EXPECT_EQ(info["index"], "complete");
+    EXPECT_TRUE(info["damaged_at"].is_null());
+    EXPECT_EQ(info["file_size"], a.Bytes().size());
+    EXPECT_EQ(info["types"]["sound"]["entries"], 1);
+    EXPECT_EQ(info["types"]["bink"]["stored_bytes"], 6);
 }

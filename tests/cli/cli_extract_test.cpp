@@ -273,6 +273,8 @@ TEST_F(CliExtract, VerboseNamesEachFileAndQuietSaysNothing) {
     r = Extract({"-q", "--overwrite"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out + r.err, "");
+    r = Extract({"--overwrite", "--name", "bink.a.h4d"});
+    EXPECT_TRUE(Contains(r.err, "1 entry written, 0 skipped")) << r.err;
 }
 
 TEST_F(CliExtract, NamesWithANulByteOrTooLongForWindowsAreReportedNotWritten) {

@@ -15,12 +15,12 @@
 #include "archive/ArchiveFile.h"
 #include "cli/ArchiveIndex.h"
 #include "cli/Commands.h"
+#include "cli/NameText.h"
 #include "extract/EntryNaming.h"
 #include "files/IoError.h"
 #include "gzip/GzName.h"
 #include "gzip/GzipStream.h"
 #include "testsupport/FileBytes.h"
-#include "text/AnsiText.h"
 #include "text/WindowsNames.h"
 
 namespace fs = std::filesystem;
@@ -53,7 +53,7 @@ std::string KeyOfTarget(const std::string& path) {
     const std::vector<std::string> raw = PathParts(path);
     for (size_t i = 0; i < raw.size(); ++i)
         parts.push_back(
-            AnsiToUtf8(i + 1 < raw.size() ? raw[i] : WithoutTrailingDotsAndSpaces(raw[i])));
+            NameInUtf8(i + 1 < raw.size() ? raw[i] : WithoutTrailingDotsAndSpaces(raw[i])));
     return KeyOfUtf8Parts(parts);
 }
 

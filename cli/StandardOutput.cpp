@@ -1,0 +1,61 @@
+#include "cli/StandardOutput.h"
+
+#include <cstdio>
+
+#include "files/OsFile.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#endif
+
+bool OutputIsTerminal() {
+#ifdef _WIN32
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+#else
+    return isatty(STDOUT_FILENO) != 0;
+#endif
+}
+
+StandardOutput::StandardOutput() {
+    std::fflush(stdout);  // nothing may follow the bytes written past the C library
+#ifndef _WIN32
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
+StandardOutput::Outcome StandardOutput::Write(const uint8_t* bytes, size_t count) {
+#ifdef _WIN32
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    while (count > 0) {
+        const auto piece = static_cast<DWORD>(count < (1u << 30) ? count : (1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(out, bytes, piece, &written, nullptr)) {
+            const DWORD code = GetLastError();
+            if (code == ERROR_BROKEN_PIPE || code == ERROR_NO_DATA) return Outcome::ReaderGone;
+            reason_ = OsErrorText(static_cast<int32_t>(code));
+            return Outcome::Failed;
+        }
+        bytes += written;
+        count -= written;
+    }
+#else
+    while (count > 0) {
+        const ssize_t written = write(STDOUT_FILENO, bytes, count);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EPIPE) return Outcome::ReaderGone;
+            reason_ = OsErrorText(errno);
+            return Outcome::Failed;
+        }
+        bytes += written;
+        count -= static_cast<size_t>(written);
+    }
+#endif
+    return Outcome::Written;
+}

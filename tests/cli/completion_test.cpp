@@ -1,0 +1,85 @@
+// The bash completion script, sourced into bash and asked as bash asks it:
+// commands, each command's options, the values of --type and --codepage,
+// archives, and cat's entry names from the archive on the line.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "CliFixtures.h"
+#include "CliRunner.h"
+
+namespace {
+
+// Shell-quoted: every character literal.
+std::string Quoted(const std::string& word) {
+    std::string quoted = "'";
+    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// What the completion offers for the last of words, sorted.
+std::vector<std::string> Complete(const std::vector<std::string>& words) {
+    std::string script = "source " + Quoted(H4RX_COMPLETION) + "\nCOMP_WORDS=(";
+    for (const std::string& w : words) script += Quoted(w) + " ";
+    script += ")\nCOMP_CWORD=" + std::to_string(words.size() - 1) +
+              "\n_h4rx_cli\nprintf '%s\\n' \"${COMPREPLY[@]}\" | LC_ALL=C sort\n";
+    TempFolder dir("script");
+    fixture::WriteFileBytes(dir.File("complete.sh"), script);
+    FILE* shell = popen(("bash " + Quoted(dir.File("complete.sh"))).c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, shell)) > 0) out.append(buffer, n);
+    pclose(shell);
+    std::vector<std::string> offered;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) offered.push_back(line);
+    return offered;
+}
+
+using Words = std::vector<std::string>;
+
+}  // namespace
+
+TEST(Completion, OffersCommandsOptionsAndValues) {
+    const struct {
+        Words words;
+        Words offered;
+    } cases[] = {
+        {{"h4rx-cli", ""}, {"--help", "--version", "cat", "extract", "info", "list", "test"}},
+        {{"h4rx-cli", "e"}, {"extract"}},
+        {{"h4rx-cli", "--version", "l"}, {"list"}},
+        {{"h4rx-cli", "extract", "--no"}, {"--no-extensions", "--no-gunzip"}},
+        {{"h4rx-cli", "info", "-"}, {"--codepage", "--help", "--json"}},
+        {{"h4rx-cli", "cat", "a.h4r", "--f"}, {"--force"}},
+        {{"h4rx-cli", "cat", "--type", "b"}, {"battlefield_preset_map", "bink", "bitmap_raw"}},
+        {{"h4rx-cli", "list", "--codepage", "125"},
+         {"1250", "1251", "1252", "1253", "1254", "1255", "1256", "1257", "1258"}},
+        {{"h4rx-cli", "list", "--name", ""}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words[1] + " ... '" + c.words.back() + "'");
+        EXPECT_EQ(Complete(c.words), c.offered);
+    }
+}
+
+TEST(Completion, OffersArchivesThenCatsEntryNames) {
+    TempFolder dir;
+    fixture::Archive a;
+    a.AddRecord("sound.music.theme.h4d", 1, 1);
+    a.AddRecord("sound.music.battle.h4d", 1, 1);
+    a.AddRecord("bink.intro.h4d", 1, 1);
+    fixture::WriteFileBytes(dir.File("game.h4r"), a.Bytes());
+    fixture::WriteFileBytes(dir.File("notes.txt"), "");
+    std::filesystem::create_directory(dir.File("sub"));
+    const std::string program = cli::ProgramPath();
+
+    EXPECT_EQ(Complete({program, "list", dir.File("")}),
+              (Words{dir.File("game.h4r"), dir.File("sub")}));
+    EXPECT_EQ(Complete({program, "cat", "--no-gunzip", dir.File("game.h4r"), "sound.m"}),
+              (Words{"sound.music.battle.h4d", "sound.music.theme.h4d"}));
+    EXPECT_EQ(Complete({program, "cat", "--type", "bink", dir.File("game.h4r"), ""}),
+              (Words{"bink.intro.h4d", "sound.music.battle.h4d", "sound.music.theme.h4d"}));
+}
