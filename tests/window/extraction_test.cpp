@@ -18,6 +18,7 @@
 #include "testsupport/SampleContent.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TreeReader.h"
+#include "testsupport/WindowsPaths.h"
 
 namespace {
 
@@ -36,6 +37,16 @@ struct Entry {
 Entry Compressed(const std::string& name, const std::string& content) {
     return {name, content, GzipMember(content)};
 }
+// Bytes that do not compress, different for each seed.
+std::string Noise(size_t size, uint32_t seed) {
+    std::string s(size, '\0');
+    for (char& c : s) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 24);
+    }
+    return s;
+}
+
 Entry Raw(const std::string& name, const std::string& content) {
     return {name, content, content};
 }
@@ -386,6 +397,56 @@ TEST_F(ExtractionTest, NamesWithANulByteOrTooLongForWindowsAreReportedNotWritten
     EXPECT_EQ(messages[0].substr(0, messages[0].find('\r')),
               "3 selected entries were not written!");
     EXPECT_EQ(OutFiles(), std::vector<std::string>{"bink/ok.bik"});
+    ExpectIdle();
+}
+
+TEST_F(ExtractionTest, AWriteFailingMidRunIsShownItsPartRemovedAndTheWindowRunsAgain) {
+    ULARGE_INTEGER total{};
+    if (!GetDiskFreeSpaceExA(H4RX_SMALL_DISK, nullptr, &total, nullptr) ||
+        total.QuadPart > (1u << 20))
+        GTEST_SKIP() << "no small file system at " << H4RX_SMALL_DISK << " (mounted as root)";
+    const std::string disk = fixture::WithBackslashes(H4RX_SMALL_DISK) + "\\";
+    for (const auto& e : fs::directory_iterator(disk)) fs::remove_all(e.path());
+    // Ten clips of 64 kB that do not compress, for a disk of 256 kB.
+    std::vector<Entry> clips;
+    for (int i = 0; i < 10; ++i)
+        clips.push_back(Raw("bink.clip" + std::to_string(i) + ".h4d", Noise(65536, i + 1)));
+    OpenEntries(clips);
+    SelectAll();
+    DialogWatcher watcher;
+    TFileDialog::Hook = [&](TFileDialog& dialog) {
+        dialog.FileName = disk + "Extract.files.to.this.directory";
+        return true;
+    };
+    Click(form->Button3);
+    const std::vector<std::string> messages = watcher.Texts();
+    ASSERT_EQ(messages.size(), 1u);
+    const std::string shown = "Write error wazze!\r" + disk + "bink\\clip";
+    EXPECT_EQ(messages[0].substr(0, shown.size()), shown);
+    // The clips before are whole; the one that failed is gone; none after it was begun.
+    const std::string failed = messages[0].substr(messages[0].find('\r') + 1);
+    EXPECT_FALSE(fs::exists(failed));
+    const std::vector<std::string> written = fixture::FilesBelow(disk);
+    ASSERT_GE(written.size(), 1u);
+    ASSERT_LT(written.size(), clips.size());
+    for (size_t i = 0; i < written.size(); ++i) {
+        EXPECT_EQ(written[i], "bink/clip" + std::to_string(i) + ".bik");
+        EXPECT_EQ(fixture::ReadFileBytes(disk + "bink\\clip" + std::to_string(i) + ".bik"),
+                  clips[i].stored);
+    }
+    ExpectIdle();
+
+    // With room made, the next run writes what it is given, with no message.
+    fs::remove_all(disk + "bink");
+    Click(form->Button2);
+    form->ListBox1->SetSelected(0, true);
+    form->ListBox1->SetSelected(1, true);
+    DialogWatcher again;
+    Click(form->Button3);
+    TFileDialog::Hook = nullptr;
+    EXPECT_TRUE(again.Texts().empty());
+    EXPECT_EQ(fixture::FilesBelow(disk),
+              (std::vector<std::string>{"bink/clip0.bik", "bink/clip1.bik"}));
     ExpectIdle();
 }
 
