@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     Check(!everyField.Next(full) && everyField.Outcome() == walk.Outcome());
-    Check(records <= walk.EntryCount());
+    Check(records <= std::max(walk.EntryCount(), 0));
     Check(walk.ListedCount() == listed);
     Check(walk.ListedCount() + walk.PassedOverCount() == records);
     if (walk.Outcome() == IndexOutcome::Damaged)

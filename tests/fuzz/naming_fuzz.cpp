@@ -68,10 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!names.shortened.empty())
             Check(DepthBelow(WithoutTrailingDotsAndSpaces(names.shortened), true) >= 1);
     }
-    // The window's join agrees with the rule for its own folder.
+    // The window's join agrees with the rules for its own folder: path
+    // safety, no NUL byte anywhere in the name, Windows' path lengths.
     const std::string destination = "D:\\out\\";
     const ExtractTarget joined = NameEntry(name, 0, 0, destination, options);
-    Check(joined.Safe == IsSafeBelow(target.Path(), true));
+    Check(joined.Safe == (IsSafeBelow(target.Path(), true) && !HoldsNulByte(name) &&
+                          FitsWindowsPaths(destination, target.Path())));
     Check(joined.TargetPath() == destination + target.Path());
     return 0;
 }
