@@ -1,5 +1,7 @@
 #include "toolkit/Application.h"
 
+#include <cstdio>
+
 #include <commctrl.h>
 
 #include <stdexcept>
@@ -112,7 +114,13 @@ void TApplication::ShowMessage(const std::string& text) {
 void TApplication::ShowException(const std::string& text) {
     std::string shown = text;
     if (!shown.empty() && static_cast<unsigned char>(shown.back()) > '.') shown += '.';
-    ::MessageBoxA(DialogOwner(), shown.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
+    if (::MessageBoxA(DialogOwner(), shown.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP) != 0)
+        return;
+    // No box could be shown (no display, say): the text goes where a
+    // program started from a console or a test can still read it.
+    std::fprintf(stderr, "%s: %s (the error box could not be shown: error %lu)\n", title_.c_str(),
+                 shown.c_str(), GetLastError());
+    std::fflush(stderr);
 }
 
 void TApplication::HandleException() {

@@ -22,5 +22,7 @@ cd "$top/build"
 # Every test runs once: a failure is a failure. (The one start that Wine
 # itself can fail is tried again where programs are started, in
 # tools/wine-run.sh and tools/pe32/run.sh, and each such retry says so.)
-exec xvfb-run -a -s "-screen 0 1024x768x24" "$top/tools/with-wine.sh" "$top/tools/pe32/session.sh" \
+# The 64-bit Wine server starts inside the 32-bit session's mount namespace,
+# so that it sees what tests mount there (the small disk of the window tests).
+exec xvfb-run -a -s "-screen 0 1024x768x24" "$top/tools/pe32/session.sh" "$top/tools/with-wine.sh" \
     ctest --output-on-failure -j2

@@ -205,8 +205,8 @@ double MedianOf(std::vector<double> values) {
 
 struct PairFigures {
     double aSeconds = 0, bSeconds = 0, aCpu = 0, bCpu = 0;
-    double ratio = 0;     // the median of the pairs' wall-time ratios a / b
-    long aMaxRssKb = 0;   // the largest of a's runs
+    double ratio = 0;    // the median of the pairs' wall-time ratios a / b
+    long aMaxRssKb = 0;  // the largest of a's runs
 };
 
 // a and b in turn, pairs times each, each run after prepare (not timed).
@@ -262,8 +262,9 @@ int main(int argc, char** argv) {
     try {
         double load[3] = {0, 0, 0};
         getloadavg(load, 3);
-        std::printf("h4rx-cli benchmark, warm file cache; load average at the start %.2f (%d cores)\n",
-                    load[0], get_nprocs());
+        std::printf(
+            "h4rx-cli benchmark, warm file cache; load average at the start %.2f (%d cores)\n",
+            load[0], get_nprocs());
         std::printf("h4rx-cli's threads: one per core unless -j says otherwise (here %d)\n",
                     get_nprocs());
         // Made by a child process: this one stays small, since a child's peak
@@ -333,9 +334,18 @@ int main(int argc, char** argv) {
         PrintPair("h4rx-cli extract --no-gunzip", "tar -xf (the stored files)",
                   Compare(q + "extract -q --no-gunzip '" + big.archive + "' -o '" + out + "'",
                           "tar -xf '" + big.storedTar + "' -C '" + out + "'", fresh));
-        PrintPair("h4rx-cli extract -j 1", "h4rx-cli extract",
-                  Compare(q + "extract -q -j 1 '" + big.archive + "' -o '" + out + "'", extract,
-                          fresh));
+        PrintPair(
+            "h4rx-cli extract -j 1", "h4rx-cli extract",
+            Compare(q + "extract -q -j 1 '" + big.archive + "' -o '" + out + "'", extract, fresh));
+        // H4RX_BENCH_BASELINE: an earlier h4rx-cli, for before and after.
+        if (const char* baseline = std::getenv("H4RX_BENCH_BASELINE")) {
+            const std::string b = std::string("'") + baseline + "' ";
+            PrintPair(
+                "h4rx-cli extract (baseline)", "h4rx-cli extract",
+                Compare(b + "extract -q '" + big.archive + "' -o '" + out + "'", extract, fresh));
+            PrintPair("h4rx-cli test (baseline)", "h4rx-cli test",
+                      Compare(b + "test -q '" + big.archive + "'", test, ""));
+        }
 
         const Measured smallExtract =
             Median(q + "extract -q '" + small.archive + "' -o '" + out + "'", fresh);
@@ -356,11 +366,11 @@ int main(int argc, char** argv) {
         if (argc == 5) {
             // The Windows console program under Wine: every file it makes
             // goes through Wine, which the threads share.
-            const std::string windows = std::string(argv[4]) + " extract -q 'Z:" + big.archive +
-                                        "' -o 'Z:" + out + "'";
+            const std::string windows =
+                std::string(argv[4]) + " extract -q 'Z:" + big.archive + "' -o 'Z:" + out + "'";
             const PairFigures f =
-                Compare(std::string(argv[4]) + " extract -q -j 1 'Z:" + big.archive + "' -o 'Z:" +
-                            out + "'",
+                Compare(std::string(argv[4]) + " extract -q -j 1 'Z:" + big.archive +
+                            "' -o 'Z:" + out + "'",
                         windows, fresh, 3);
             PrintPair("h4rx-cli.exe extract -j 1 (Wine)", "h4rx-cli.exe extract (Wine)", f);
         }
