@@ -55,6 +55,14 @@ int32_t SlotRewrite(uint8_t slot) {
     return code;
 }
 
+int32_t SlotRewriteNew(uint8_t slot) {
+    FileSlot& s = Slots[slot];
+    SlotRelease(slot);
+    const int32_t code = OsCreateNew(s.path, s.handle);
+    s.open = code == 0;
+    return code;
+}
+
 void SlotSeek(uint8_t slot, int32_t position) {
     FileSlot& s = OpenSlot(slot);
     RaiseOnFailure(OsSeek(s.handle, position), s);

@@ -21,6 +21,8 @@ void SlotAssign(uint8_t slot, const std::string& path);
 void SlotReset(uint8_t slot);
 // Creates the bound file anew for writing; returns the system error code, 0 on success.
 int32_t SlotRewrite(uint8_t slot);
+// Rewrite where nothing has the slot's name yet; IsNameTakenCode tells that failure.
+int32_t SlotRewriteNew(uint8_t slot);
 void SlotSeek(uint8_t slot, int32_t position);  // raises
 // Reads up to min(count, 50,000) bytes into the buffer; sets BytesRead (raises).
 void SlotRead(uint8_t slot, uint16_t count);

@@ -7,6 +7,7 @@
 #include "archive/FileSlots.h"
 #include "files/FileSystem.h"
 #include "files/IoError.h"
+#include "files/OsFile.h"
 #include "files/PartialOutput.h"
 #include "text/TextHelpers.h"
 
@@ -42,23 +43,39 @@ private:
     PartialOutput partial_;
 };
 
-}  // namespace
-
-bool TargetExists(const ExtractTarget& target) {
-    const ExistenceNames names = ExistenceNamesOf(target);
-    return FileExists(names.target) || (!names.shortened.empty() && FileExists(names.shortened));
+// Creates the output in slot 2: anew when overwriting, else only where the
+// name is free. The folders are made when the create finds one missing,
+// which spares a lookup for every row whose folder is there already.
+int32_t CreateOutput(const ExtractTarget& target, bool overwrite) {
+    const auto create = [overwrite] {
+        return overwrite ? SlotRewrite(kOutputSlot) : SlotRewriteNew(kOutputSlot);
+    };
+    int32_t code = create();
+    if (code != 0 && target.FolderLayout && IsMissingFolderCode(code)) {
+        ForceFolders(target.TargetFolder);  // a failure shows when the file is created again
+        code = create();
+    }
+    return code;
 }
+
+}  // namespace
 
 CopyOutcome CopyEntry(const ExtractTarget& target, bool overwrite,
                       const std::function<void(int32_t)>& onChunk) {
     if (!target.Safe) return CopyOutcome::CannotCreate;
-    if (target.FolderLayout && !FolderExists(target.TargetFolder))
-        ForceFolders(target.TargetFolder);  // a failure shows when the file is created
-    if (!overwrite && TargetExists(target)) return CopyOutcome::Skipped;
-
     const std::string path = NativePath(target.TargetPath());
     SlotAssign(kOutputSlot, path);
-    if (SlotRewrite(kOutputSlot) != 0) return CopyOutcome::CannotCreate;
+    // The existence rule, with the target's own name looked at by its
+    // creation: a lookup of a missing name is the dearest call of a row under
+    // Wine, and nothing can take the name between a look and the create. A
+    // folder of that name is no existing file: the row is not written.
+    const ExistenceNames names = ExistenceNamesOf(target);
+    if (!overwrite && !names.shortened.empty() && FileExists(names.shortened))
+        return CopyOutcome::Skipped;
+    if (const int32_t code = CreateOutput(target, overwrite); code != 0)
+        return !overwrite && IsNameTakenCode(code) && FileExists(names.target)
+                   ? CopyOutcome::Skipped
+                   : CopyOutcome::CannotCreate;
     SlotOutput output(path);
 
     SlotSeek(kArchiveSlot, target.DataOffset);

@@ -18,13 +18,12 @@ enum class CopyOutcome {
 // The maximum bytes moved per read and write: the transfer buffer's size.
 constexpr int32_t kCopyChunk = 50000;
 
-// The existence rule (ExistenceNamesOf): a file named TargetPath() exists, or
-// one named by that text less its last three characters, below the folder.
-bool TargetExists(const ExtractTarget& target);
-
 // Copies the target's data range from the archive open in slot 1 to a new file
-// at TargetPath(), creating the folder first in the folder layout (a failure
-// there shows up as CannotCreate). An unsafe target touches nothing. I/O errors
+// at TargetPath(), unless overwrite is off and the existence rule finds a file
+// (ExistenceNamesOf: one named TargetPath(), or one named by that text less its
+// last three characters, below the folder). In the folder layout the folders
+// are made when the file's creation finds one missing (a failure there shows
+// up as CannotCreate). An unsafe target touches nothing. I/O errors
 // of slot 1 (seek, read) propagate as IoError; slot 2 is then closed and the
 // partial output removed, as after every outcome but Written. onChunk, for
 // tests, sees the byte count of each chunk written.

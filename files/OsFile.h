@@ -14,6 +14,12 @@ using OsHandle = intptr_t;
 int32_t OsOpenForReading(const std::string& path, OsHandle& handle);
 // Creates the file anew (an existing one is emptied), open for reading and writing.
 int32_t OsCreateForWriting(const std::string& path, OsHandle& handle);
+// Creates the file only where the name is free, open for reading and writing.
+int32_t OsCreateNew(const std::string& path, OsHandle& handle);
+// Whether OsCreateNew failed because something already has that name.
+bool IsNameTakenCode(int32_t code);
+// Whether a create failed because a folder on the file's path is missing.
+bool IsMissingFolderCode(int32_t code);
 int32_t OsSeek(OsHandle handle, int64_t position);
 // Reads until count bytes or the end of the file; got says how many arrived.
 int32_t OsRead(OsHandle handle, void* into, uint32_t count, uint32_t& got);

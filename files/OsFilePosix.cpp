@@ -31,6 +31,18 @@ int32_t OsCreateForWriting(const std::string& path, OsHandle& handle) {
     return Open(path, O_RDWR | O_CREAT | O_TRUNC, handle);
 }
 
+int32_t OsCreateNew(const std::string& path, OsHandle& handle) {
+    return Open(path, O_RDWR | O_CREAT | O_EXCL, handle);
+}
+
+bool IsNameTakenCode(int32_t code) {
+    return code == EEXIST;
+}
+
+bool IsMissingFolderCode(int32_t code) {
+    return code == ENOENT;
+}
+
 int32_t OsSeek(OsHandle handle, int64_t position) {
     return lseek(Fd(handle), static_cast<off_t>(position), SEEK_SET) < 0 ? errno : 0;
 }

@@ -32,6 +32,18 @@ int32_t OsCreateForWriting(const std::string& path, OsHandle& handle) {
     return Open(path, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, handle);
 }
 
+int32_t OsCreateNew(const std::string& path, OsHandle& handle) {
+    return Open(path, GENERIC_READ | GENERIC_WRITE, CREATE_NEW, handle);
+}
+
+bool IsNameTakenCode(int32_t code) {
+    return code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
+}
+
+bool IsMissingFolderCode(int32_t code) {
+    return code == ERROR_PATH_NOT_FOUND;
+}
+
 int32_t OsSeek(OsHandle handle, int64_t position) {
     LARGE_INTEGER to;
     to.QuadPart = position;

@@ -15,6 +15,7 @@
 #include "archive/EntryTable.h"
 #include "extract/RunAndWait.h"
 #include "extract/TargetNaming.h"
+#include "files/FileSystem.h"
 #include "testsupport/ArchiveWriter.h"
 #include "testsupport/FileBytes.h"
 #include "text/TextHelpers.h"
@@ -97,8 +98,9 @@ void PlainCopy(const std::string& archive, T_Form1& form, const std::string& des
     CloseHandle(in);
 }
 
-// The cost of each row beyond its copy: a run over many tiny entries, next to
-// the message handling that the run does after each row, alone.
+// Where a tiny row's time goes: a run over many one-byte entries against
+// plain copies of them, and each part of a row timed alone over every row,
+// in the state the run meets it in (folders there, files not yet).
 void BenchPerRow(T_Form1& form, const std::string& folder, const std::string& runOut) {
     constexpr int kRows = 2000;
     fixture::Archive a;
@@ -111,25 +113,95 @@ void BenchPerRow(T_Form1& form, const std::string& folder, const std::string& ru
     form.ReadArchiveIndex(archive);
     SendMessageA(form.Button8->Handle(), BM_CLICK, 0, 0);  // Select All
     Application.ProcessMessages();
+    const NamingOptions options{form.CheckBox1->Checked(), form.CheckBox2->Checked(), false};
+    std::vector<ExtractTarget> targets;
+    for (int p = 1; p <= kRows; ++p)
+        targets.push_back(NameTarget(form.ListBox1->Item(p - 1), p, runOut, options));
 
     std::error_code ec;
-    const double run = MedianSeconds(5, [&] {
+    // Folders made, no file yet: what the run meets at each row.
+    auto foldersOnly = [&] {
         fs::remove_all(runOut, ec);
         fs::create_directories(runOut, ec);
-        DestinationFolder = runOut;
-        form.ExtractSelected();
-    });
-    // The same calls in the same window, with the queue as empty as after a row.
-    const double pump = MedianSeconds(5, [&] {
+        for (const ExtractTarget& t : targets) ForceFolders(t.TargetFolder);
+    };
+    auto fresh = [&] {
+        fs::remove_all(runOut, ec);
+        fs::create_directories(runOut, ec);
+    };
+    Rounds rounds;
+    rounds.Add(
+        [&] {
+            DestinationFolder = runOut;
+            form.ExtractSelected();
+        },
+        fresh);
+    rounds.Add([&] { PlainCopy(archive, form, runOut); }, fresh);
+    rounds.Add([&] {
         for (int i = 0; i < kRows; ++i) Application.ProcessMessages();
     });
+    rounds.Add([&] {
+        for (int p = 1; p <= kRows; ++p) NameTarget(form.ListBox1->Item(p - 1), p, runOut, options);
+    });
+    rounds.Add([&] {
+        int checked = 0;
+        for (int p = 1; p <= kRows; ++p)
+            checked += form.ListBox1->Selected(p - 1) + form.CheckBox1->Checked() +
+                       form.CheckBox2->Checked() + form.CheckBox3->Checked();
+        if (checked < 0) std::puts("");
+    });
+    rounds.Add(
+        [&] {
+            for (const ExtractTarget& t : targets) {
+                const ExistenceNames names = ExistenceNamesOf(t);
+                if (!names.shortened.empty()) FileExists(names.shortened);
+            }
+        },
+        foldersOnly);
+    rounds.Add(
+        [&] {
+            for (const ExtractTarget& t : targets) {
+                const HANDLE out = CreateFileA(t.TargetPath().c_str(), GENERIC_WRITE, 0, nullptr,
+                                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+                DWORD written = 0;
+                WriteFile(out, "x", 1, &written, nullptr);
+                CloseHandle(out);
+            }
+        },
+        foldersOnly);
+    rounds.Add([&] {
+        form.Gauge1->SetProgress(0);
+        form.Gauge1->SetVisible(true);
+        for (int i = 1; i <= kRows; ++i) {
+            form.Gauge1->SetProgress(static_cast<int>(static_cast<int64_t>(i) * 1000 / kRows));
+            Application.ProcessMessages();
+        }
+        form.Gauge1->SetVisible(false);
+    });
+    rounds.Run(5);
+    const double run = rounds.Median(0);
+    const double plain = rounds.Median(1);
     char extra[96];
     std::snprintf(extra, sizeof extra, "(%.1f us a row, 2,000 one-byte entries)",
                   run / kRows * 1e6);
     PrintFigure("extraction run of tiny entries, median of 5", run, extra);
-    std::snprintf(extra, sizeof extra, "(%.1f us a row, %.1f%% of a tiny row)", pump / kRows * 1e6,
-                  100.0 * pump / run);
-    PrintFigure("message handling once a row alone, 2,000 times", pump, extra);
+    std::snprintf(extra, sizeof extra, "(%.1f us a row; run / plain = %.2f)", plain / kRows * 1e6,
+                  run / plain);
+    PrintFigure("plain Win32 copies of the tiny entries", plain, extra);
+    const char* const parts[] = {
+        "  of a row: message handling alone",
+        "  of a row: its name and target from the list",
+        "  of a row: its selection and three check boxes",
+        "  of a row: the name less 3 characters looked up",
+        "  of a row: created where free, written, closed",
+        "  of a row: the gauge's progress and the messages",
+    };
+    for (size_t i = 0; i < std::size(parts); ++i) {
+        const double part = rounds.Median(i + 2);
+        std::snprintf(extra, sizeof extra, "(%.1f us a row, %.1f%% of a tiny row)",
+                      part / kRows * 1e6, 100.0 * part / run);
+        PrintFigure(parts[i], part, extra);
+    }
     fs::remove_all(runOut, ec);
     fs::remove(archive, ec);
 }
