@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -132,8 +133,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const fs::path relative = walk->path().lexically_relative(out);
         std::vector<std::string> parts;
         for (const fs::path& part : relative) parts.push_back(part.string());
-        Check(parts.back().rfind(".h4rx-", 0) != 0);  // no temporary file left
         const auto found = allowed.find(KeyOfUtf8Parts(parts));
+        // No temporary file left: a name of the pending files' pattern that
+        // no entry's target has (an entry may be named so on purpose).
+        static const std::regex kTemporary(R"(\.h4rx-[0-9]+-[0-9]+\.tmp)");
+        Check(!std::regex_match(parts.back(), kTemporary) || found != allowed.end());
         Check(found != allowed.end());
         Check(found->second.count(fixture::ReadFileBytes(walk->path().string())) == 1);
     }
