@@ -47,20 +47,25 @@ void SlotReset(uint8_t slot) {
     s.open = true;
 }
 
-int32_t SlotRewrite(uint8_t slot) {
+namespace {
+
+// The slot's file made by create (the system's code back), the slot open if it was.
+int32_t CreateInSlot(uint8_t slot, int32_t (*create)(const std::string&, OsHandle&)) {
     FileSlot& s = Slots[slot];
     SlotRelease(slot);
-    const int32_t code = OsCreateForWriting(s.path, s.handle);
+    const int32_t code = create(s.path, s.handle);
     s.open = code == 0;
     return code;
 }
 
+}  // namespace
+
+int32_t SlotRewrite(uint8_t slot) {
+    return CreateInSlot(slot, OsCreateForWriting);
+}
+
 int32_t SlotRewriteNew(uint8_t slot) {
-    FileSlot& s = Slots[slot];
-    SlotRelease(slot);
-    const int32_t code = OsCreateNew(s.path, s.handle);
-    s.open = code == 0;
-    return code;
+    return CreateInSlot(slot, OsCreateNew);
 }
 
 void SlotSeek(uint8_t slot, int32_t position) {

@@ -47,11 +47,16 @@ int32_t OsSeek(OsHandle handle, int64_t position) {
     return lseek(Fd(handle), static_cast<off_t>(position), SEEK_SET) < 0 ? errno : 0;
 }
 
-int32_t OsRead(OsHandle handle, void* into, uint32_t count, uint32_t& got) {
+namespace {
+
+// Reads until count bytes or the end of the file; readPiece(at, size, done)
+// reads one piece into at, done bytes after the first.
+template <typename ReadPiece>
+int32_t ReadFully(ReadPiece readPiece, void* into, uint32_t count, uint32_t& got) {
     got = 0;
     auto* bytes = static_cast<char*>(into);
     while (got < count) {
-        const ssize_t n = read(Fd(handle), bytes + got, count - got);
+        const ssize_t n = readPiece(bytes + got, count - got, got);
         if (n < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -62,20 +67,20 @@ int32_t OsRead(OsHandle handle, void* into, uint32_t count, uint32_t& got) {
     return 0;
 }
 
+}  // namespace
+
+int32_t OsRead(OsHandle handle, void* into, uint32_t count, uint32_t& got) {
+    return ReadFully(
+        [fd = Fd(handle)](char* at, uint32_t size, uint32_t) { return read(fd, at, size); }, into,
+        count, got);
+}
+
 int32_t OsReadAt(OsHandle handle, int64_t position, void* into, uint32_t count, uint32_t& got) {
-    got = 0;
-    auto* bytes = static_cast<char*>(into);
-    while (got < count) {
-        const ssize_t n =
-            pread(Fd(handle), bytes + got, count - got, static_cast<off_t>(position + got));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (n == 0) break;  // end of file
-        got += static_cast<uint32_t>(n);
-    }
-    return 0;
+    return ReadFully(
+        [fd = Fd(handle), position](char* at, uint32_t size, uint32_t done) {
+            return pread(fd, at, size, static_cast<off_t>(position + done));
+        },
+        into, count, got);
 }
 
 int32_t OsWrite(OsHandle handle, const void* from, uint32_t count) {

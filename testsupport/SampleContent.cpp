@@ -19,4 +19,13 @@ std::string SampleContent(size_t size) {
     return s;
 }
 
+std::string Noise(size_t size, uint32_t seed) {
+    std::string s(size, '\0');
+    for (char& c : s) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 24);
+    }
+    return s;
+}
+
 }  // namespace fixture

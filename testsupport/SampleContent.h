@@ -4,10 +4,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace fixture {
 
 std::string SampleContent(size_t size);
+
+// Bytes that do not compress, different for each seed.
+std::string Noise(size_t size, uint32_t seed);
 
 }  // namespace fixture

@@ -17,23 +17,16 @@
 
 #include "CliFixtures.h"
 #include "CliRunner.h"
+#include "testsupport/SampleContent.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using fixture::Noise;
+
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
-}
-
-// Bytes that do not compress, different for each entry.
-std::string Noise(size_t size, uint32_t seed) {
-    std::string s(size, '\0');
-    for (char& c : s) {
-        seed = seed * 1103515245u + 12345u;
-        c = static_cast<char>(seed >> 24);
-    }
-    return s;
 }
 
 // An archive of stored clips in folders taken in turn, more of them than

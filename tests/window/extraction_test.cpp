@@ -24,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using fixture::GzipMember;
+using fixture::Noise;
 using fixture::SampleContent;
 
 // One entry of a test archive: what the archive stores, and what the user
@@ -36,15 +37,6 @@ struct Entry {
 
 Entry Compressed(const std::string& name, const std::string& content) {
     return {name, content, GzipMember(content)};
-}
-// Bytes that do not compress, different for each seed.
-std::string Noise(size_t size, uint32_t seed) {
-    std::string s(size, '\0');
-    for (char& c : s) {
-        seed = seed * 1103515245u + 12345u;
-        c = static_cast<char>(seed >> 24);
-    }
-    return s;
 }
 
 Entry Raw(const std::string& name, const std::string& content) {
