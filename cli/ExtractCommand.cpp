@@ -35,13 +35,6 @@
 
 namespace {
 
-// A batch goes to a worker when it holds this many entries or bytes.
-constexpr size_t kBatchEntries = 64;
-constexpr size_t kBatchBytes = 2u << 20;
-// Stored bytes read and not yet written, at most: memory stays flat in the
-// size of the archive.
-constexpr size_t kBytesInFlight = 8u << 20;
-
 class ExtractionRun {
 public:
     ExtractionRun(const ExtractOptions& options, const ArchiveFile& archive, OutputFolder& out,

@@ -18,10 +18,6 @@
 
 namespace {
 
-constexpr size_t kBatchEntries = 64;
-constexpr size_t kBatchBytes = 4u << 20;
-constexpr size_t kBytesInFlight = 16u << 20;
-
 class Discard : public InflateSink {
 public:
     bool Write(const uint8_t*, size_t) override { return true; }

@@ -20,6 +20,13 @@
 #include <utility>
 #include <vector>
 
+// A batch goes to a worker when it holds this many entries or stored bytes.
+constexpr size_t kBatchEntries = 64;
+constexpr size_t kBatchBytes = 2u << 20;
+// Stored bytes read and not yet done, at most: memory stays flat in the size
+// of the archive.
+constexpr size_t kBytesInFlight = 8u << 20;
+
 // The workers for a run of the given threads (0: one per core). With one,
 // the run's own thread does everything, as it always did; with more, that
 // many workers inflate and write while the run's thread decides and reads.
