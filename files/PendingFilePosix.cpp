@@ -9,6 +9,7 @@
 
 #include "files/IoError.h"
 #include "files/PendingFile.h"
+#include "files/PendingName.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ int LinkAnonymous(int fd, int folder, const std::string& name) {
 // A name for a temporary file; the object's address tells the pending files
 // of one process apart, and a clash tries the next.
 std::string TemporaryName(const void* owner, unsigned attempt) {
-    return ".h4rx-" + std::to_string(getpid()) + "-" +
-           std::to_string(reinterpret_cast<uintptr_t>(owner) + attempt) + ".tmp";
+    return PendingName(static_cast<uint64_t>(getpid()),
+                       reinterpret_cast<uintptr_t>(owner) + attempt);
 }
 
 }  // namespace

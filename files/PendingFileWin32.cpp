@@ -4,6 +4,7 @@
 
 #include "files/IoError.h"
 #include "files/PendingFile.h"
+#include "files/PendingName.h"
 
 namespace {
 
@@ -18,8 +19,7 @@ int32_t LastError() {
 // Creates a file no other file has the name of, in folder.
 PendingFile::Created PendingFile::CreateUnique(const std::string& folder, uintptr_t seed) {
     for (uintptr_t n = seed;; ++n) {
-        std::string path = folder + ".h4rx-" + std::to_string(GetCurrentProcessId()) + "-" +
-                           std::to_string(n % 1000000007u) + ".tmp";
+        std::string path = folder + PendingName(GetCurrentProcessId(), n % 1000000007u);
         const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) return {file, std::move(path)};

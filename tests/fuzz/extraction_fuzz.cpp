@@ -18,6 +18,7 @@
 #include "cli/NameText.h"
 #include "extract/EntryNaming.h"
 #include "files/IoError.h"
+#include "files/PendingName.h"
 #include "gzip/GzName.h"
 #include "gzip/GzipStream.h"
 #include "testsupport/FileBytes.h"
@@ -29,22 +30,6 @@ namespace {
 
 void Check(bool holds) {
     if (!holds) __builtin_trap();
-}
-
-// The pending files' temporary names: ".h4rx-<digits>-<digits>.tmp".
-bool IsTemporaryName(const std::string& name) {
-    const std::string prefix = ".h4rx-", suffix = ".tmp";
-    if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
-        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-        return false;
-    const std::string middle =
-        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-    const size_t dash = middle.find('-');
-    const auto digits = [](const std::string& s) {
-        return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
-    };
-    return dash != std::string::npos && digits(middle.substr(0, dash)) &&
-           digits(middle.substr(dash + 1));
 }
 
 class Collect : public InflateSink {
@@ -151,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto found = allowed.find(KeyOfUtf8Parts(parts));
         // No temporary file left: a name of the pending files' pattern that
         // no entry's target has (an entry may be named so on purpose).
-        Check(!IsTemporaryName(parts.back()) || found != allowed.end());
+        Check(!IsPendingName(parts.back()) || found != allowed.end());
         Check(found != allowed.end());
         Check(found->second.count(fixture::ReadFileBytes(walk->path().string())) == 1);
     }

@@ -144,11 +144,12 @@ void BenchPerRow(T_Form1& form, const std::string& folder, const std::string& ru
         for (int p = 1; p <= kRows; ++p) NameTarget(form.ListBox1->Item(p - 1), p, runOut, options);
     });
     rounds.Add([&] {
-        int checked = 0;
-        for (int p = 1; p <= kRows; ++p)
-            checked += form.ListBox1->Selected(p - 1) + form.CheckBox1->Checked() +
-                       form.CheckBox2->Checked() + form.CheckBox3->Checked();
-        if (checked < 0) std::puts("");
+        for (int p = 1; p <= kRows; ++p) {
+            form.ListBox1->Selected(p - 1);
+            form.CheckBox1->Checked();
+            form.CheckBox2->Checked();
+            form.CheckBox3->Checked();
+        }
     });
     rounds.Add(
         [&] {
