@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/Unit1.h"
+#include "archive/EntryTypes.h"
 #include "toolkit/Application.h"
 
 namespace {
@@ -110,28 +111,6 @@ const ControlDesign kDesign[] = {
      "Select every entry", &T_Form1::Button8Click},
 };
 // clang-format on
-
-const char* const kTypeItems[] = {
-    ",actor_sequence",
-    ",adv_actor",
-    ",adv_object",
-    ",animation",
-    ",battlefield_preset_map",
-    "BIK,bink",
-    "RAW,bitmap_raw",
-    ",combat_actor",
-    ",combat_object",
-    ",castle",
-    ",combat_header_table_cache",
-    ",font",
-    "H4C,game_maps",
-    ",layers",
-    "MP3,sound",
-    ",strings",
-    ",table",
-    ",terrain",
-    ",transition",
-};
 
 TControl* CreateControl(T_Form1& form, Kind kind) {
     switch (kind) {
@@ -279,5 +258,6 @@ void T_Form1::BuildFromDesign() {
     }
 
     FindControls(*this);
-    for (const char* item : kTypeItems) ComboBox1->Add(item);
+    // The type list: one item per known type, in the table's order.
+    for (const EntryType& type : KnownEntryTypes()) ComboBox1->Add(TypeListItem(type));
 }

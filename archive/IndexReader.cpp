@@ -71,9 +71,9 @@ IndexOutcome ReadIndexRecords(const std::string& path, IndexView& view) {
         while (walk.Next(entry)) {
             if (!entry.Listed()) continue;
             listed = entry.position;
-            SetEntryPosition(listed, entry.dataOffset, entry.dataSize,
+            SetEntryPosition(listed, entry.stored.offset, entry.stored.size,
                              entry.name.find('\0') != std::string::npos);
-            view.AddRow(MakeRowText(entry.dataSize, entry.dataOffset, entry.name));
+            view.AddRow(MakeRowText(entry.stored.size, entry.stored.offset, entry.name));
         }
         updating = false;
         view.EndRowUpdate();

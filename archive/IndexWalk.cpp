@@ -99,8 +99,7 @@ bool IndexWalk::Next(IndexEntry& entry) {
     ++walked_;
     entry.record = walked_;
     entry.recordOffset = pos;
-    entry.dataOffset = LittleU32(fixed);
-    entry.dataSize = LittleU32(fixed + 4);
+    entry.stored = {LittleU32(fixed), LittleU32(fixed + 4)};
     if (thirdLength == 0) {
         entry.position = ++listed_;
     } else {

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <string>
 
+#include "archive/DataRange.h"
+
 enum class IndexOutcome {
     NotH4R,   // no "H4R" magic, or shorter than the header
     Listed,   // every record walked
@@ -41,9 +43,8 @@ struct IndexEntry {
     int32_t record = 0;        // the record's number in the index, from 1
     int32_t position = 0;      // its list position from 1, or 0 when passed over
     int64_t recordOffset = 0;  // where its record begins in the file
-    int32_t dataOffset = 0;
-    int32_t dataSize = 0;
-    std::string name;  // the dotted entry name; not read for a record passed over
+    DataRange stored;          // where the entry's stored bytes lie
+    std::string name;          // the dotted entry name; not read for a record passed over
 
     bool Listed() const { return position != 0; }
 };

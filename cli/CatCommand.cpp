@@ -4,16 +4,14 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "archive/EntryContent.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
-#include "cli/EntryData.h"
 #include "cli/EntryFilter.h"
 #include "cli/OpenArchive.h"
 #include "cli/Progress.h"
 #include "cli/RunReport.h"
 #include "cli/StandardOutput.h"
-#include "extract/EntryNaming.h"
-#include "gzip/GzipStream.h"
 #include "text/TextHelpers.h"
 
 namespace {
@@ -73,79 +71,50 @@ enum class Flow { Next, Stop, ReaderGone };
 class EntryOutput {
 public:
     EntryOutput(ArchiveFile& archive, bool unpack, RunReport& report)
-        : archive_(archive), unpack_(unpack), report_(report) {}
+        : archive_(archive), unpack_(unpack), report_(report), decoder_(archive) {}
 
-    // Writes one entry's bytes, reporting what went wrong with them.
+    // Writes one entry's content, reporting what went wrong with it.
     Flow Write(const IndexEntry& entry);
 
 private:
-    // How the copy ended, when it cannot go on to the next entry as it is.
-    std::optional<Flow> Ended(const IndexEntry& entry, const OutputSink& sink,
-                              EntryReader::Outcome read);
-
     ArchiveFile& archive_;
     const bool unpack_;
     RunReport& report_;
     StandardOutput out_;
-    EntryReader reader_;
-    GzipInflater inflater_;
+    ContentDecoder decoder_;
 };
 
-std::optional<Flow> EntryOutput::Ended(const IndexEntry& entry, const OutputSink& sink,
-                                       EntryReader::Outcome read) {
-    if (sink.outcome == StandardOutput::Outcome::ReaderGone) return Flow::ReaderGone;
-    if (sink.outcome == StandardOutput::Outcome::Failed) {
-        report_.Fail(entry,
-                     "cannot write standard output: " + out_.Reason() + "; the run ends here");
-        return Flow::Stop;
-    }
-    if (read == EntryReader::Outcome::Ended) {
-        report_.Fail(entry, "the archive ends inside its data; what came before it is written");
-        return Flow::Next;
-    }
-    return std::nullopt;
-}
-
 Flow EntryOutput::Write(const IndexEntry& entry) {
-    const std::string type = EntryTypeOf(entry.name);
-    const DataRange range = DataRangeOf(type, entry.dataOffset, entry.dataSize);
-    if (!DataInside(archive_.Size(), range.offset, range.size)) {
-        report_.Fail(entry, "not written: its data (offset " + FormatGrouped(range.offset) +
-                                ", size " + FormatGrouped(range.size) +
+    const ContentPlan plan = ContentOf(entry, unpack_);
+    if (!plan.range.InsideFile(archive_.Size())) {
+        report_.Fail(entry, "not written: its data (offset " + FormatGrouped(plan.range.offset) +
+                                ", size " + FormatGrouped(plan.range.size) +
                                 ") runs past the end of the archive");
         return Flow::Next;
     }
     OutputSink sink(out_);
-    const auto stored = [&](const uint8_t* bytes, size_t count) {
-        return sink.Write(bytes, count);
-    };
-    if (!unpack_ || !IsCompressedType(type)) {
-        const EntryReader::Outcome read = reader_.Read(archive_, range.offset, range.size, stored);
-        return Ended(entry, sink, read).value_or(Flow::Next);
-    }
-    inflater_.Reset();
-    EntryReader::Outcome read =
-        reader_.Read(archive_, range.offset, range.size, [&](const uint8_t* bytes, size_t count) {
-            return inflater_.Push(bytes, count, sink) == InflateResult::Inflating;
-        });
-    if (const auto flow = Ended(entry, sink, read)) return *flow;
-    switch (inflater_.Finish()) {
-        case InflateResult::NotGzip:
-            // Found before a byte went out: the stored bytes go instead, as
-            // extract keeps them.
-            read = reader_.Read(archive_, range.offset, range.size, stored);
-            if (const auto flow = Ended(entry, sink, read)) return *flow;
-            report_.Fail(entry, "its data is not gzip data: written as stored");
-            break;
-        case InflateResult::Damaged:
+    ContentOutcome outcome = decoder_.Decode(plan, sink);
+    // Found before a byte went out: the stored bytes go instead, as extract keeps them.
+    const bool asStored = outcome == ContentOutcome::NotGzip;
+    if (asStored) outcome = decoder_.Decode(plan.AsStored(), sink);
+    switch (outcome) {
+        case ContentOutcome::SinkFailed:
+            if (sink.outcome == StandardOutput::Outcome::ReaderGone) return Flow::ReaderGone;
+            report_.Fail(entry,
+                         "cannot write standard output: " + out_.Reason() + "; the run ends here");
+            return Flow::Stop;
+        case ContentOutcome::ArchiveEnded:
+            report_.Fail(entry, "the archive ends inside its data; what came before it is written");
+            return Flow::Next;
+        case ContentOutcome::Damaged:
             report_.Fail(entry,
                          "its gzip data is damaged (cut short, corrupt, or failing its "
                          "checksum): what was written of it is incomplete");
-            break;
+            return Flow::Next;
         default:
-            break;
+            if (asStored) report_.Fail(entry, "its data is not gzip data: written as stored");
+            return Flow::Next;
     }
-    return Flow::Next;
 }
 
 // Control characters of a name the user typed, which could move a terminal's

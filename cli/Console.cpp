@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/NameText.h"
+#include "text/SystemNames.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -14,11 +15,7 @@ std::string Printable(const std::string& text) {
     std::string shown = text;
     for (char& c : shown)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-#ifdef _WIN32
-    return shown;
-#else
-    return NameInUtf8(shown);
-#endif
+    return SystemNameOf(shown, NameCodePage());
 }
 
 void Warn(const std::string& message) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "archive/EntryTypes.h"
 #include "cli/NameText.h"
-#include "extract/EntryNaming.h"
 #include "text/CaseFold.h"
 #include "text/Utf8.h"
 #include "text/WindowsNames.h"

@@ -1,49 +1,25 @@
 #include "cli/EntryWriter.h"
 
+#include "cli/Interrupt.h"
 #include "files/IoError.h"
 #include "gzip/PendingFileSink.h"
 
-namespace {
+EntryWriter::EntryWriter(const ArchiveFile& archive, OutputFolder& out, bool overwrite)
+    : decoder_(archive, StopIfInterrupted), out_(out), overwrite_(overwrite) {}
 
-std::string InflateFailure(InflateResult result) {
-    return result == InflateResult::NotGzip ? "its data is not gzip data"
-                                            : "its gzip data is damaged";
-}
-
-}  // namespace
-
-EntryWriter::Copy EntryWriter::CopyData(const ExtractJob& job, PendingFile& file, bool inflate,
-                                        InflateResult& result, int64_t& bytes) {
+ContentOutcome EntryWriter::CopyContent(const ExtractJob& job, const ContentPlan& plan,
+                                        PendingFile& file, int64_t& bytes) {
     PendingFileSink sink(file);
-    EntryReader::Outcome read = EntryReader::Outcome::Read;
-    if (job.heldWhole) {
-        if (inflate)
-            result = whole_.Inflate(job.stored.data(), job.stored.size(), sink);
-        else if (!job.stored.empty())
-            sink.Write(job.stored.data(), job.stored.size());
-    } else {
-        if (inflate) streaming_.Reset();
-        read = reader_.Read(archive_, job.plan.range.offset, job.plan.range.size,
-                            [&](const uint8_t* data, size_t count) {
-                                return inflate ? streaming_.Push(data, count, sink) ==
-                                                     InflateResult::Inflating
-                                               : sink.Write(data, count);
-                            });
-        if (inflate && !sink.failure && read != EntryReader::Outcome::Ended)
-            result = streaming_.Finish();
-    }
-    if (sink.failure) {
-        writeError_ = *sink.failure;
-        return Copy::WriteFailed;
-    }
-    if (read == EntryReader::Outcome::Ended) return Copy::ArchiveEnded;
-    if (inflate && result != InflateResult::Decompressed) return Copy::NotGzip;
+    const ContentOutcome outcome =
+        decoder_.Decode(plan, sink, plan.HeldWhole() ? &job.stored : nullptr);
+    if (sink.failure) writeError_ = *sink.failure;
     bytes = sink.written;
-    return Copy::Done;
+    return outcome;
 }
 
 void EntryWriter::Write(ExtractJob& job) {
     const RelativeTarget& t = job.plan.target;
+    const ContentPlan& content = job.plan.content;
     std::unique_ptr<PendingFile> file;
     try {
         file = out_.Create(t.folder);
@@ -56,32 +32,28 @@ void EntryWriter::Write(ExtractJob& job) {
 
     std::string path = t.Path();
     std::string keptBecause;
-    Copy copy = Copy::Done;
-    InflateResult result = InflateResult::Decompressed;
     int64_t bytes = 0;
-    if (job.plan.plain) {
-        copy = CopyData(job, *file, true, result, bytes);
-        if (copy == Copy::Done) path = *job.plan.plain;
-        if (copy == Copy::NotGzip) {
-            keptBecause = InflateFailure(result);
-            try {
-                file->Truncate();
-                copy = CopyData(job, *file, false, result, bytes);
-            } catch (const IoError& e) {
-                writeError_ = e.Reason();
-                copy = Copy::WriteFailed;
-            }
+    ContentOutcome outcome = CopyContent(job, content, *file, bytes);
+    if (content.inflate && outcome == ContentOutcome::Done) path = *job.plan.plain;
+    if (outcome == ContentOutcome::NotGzip || outcome == ContentOutcome::Damaged) {
+        keptBecause = outcome == ContentOutcome::NotGzip ? "its data is not gzip data"
+                                                         : "its gzip data is damaged";
+        try {
+            file->Truncate();
+            outcome = CopyContent(job, content.AsStored(), *file, bytes);
+        } catch (const IoError& e) {
+            writeError_ = e.Reason();
+            outcome = ContentOutcome::SinkFailed;
         }
-    } else {
-        if (t.decompress) keptBecause = "no file name is left without \".gz\"";
-        copy = CopyData(job, *file, false, result, bytes);
+    } else if (t.decompress && !content.inflate) {
+        keptBecause = "no file name is left without \".gz\"";
     }
-    if (copy == Copy::ArchiveEnded) {
+    if (outcome == ContentOutcome::ArchiveEnded) {
         job.result = EntryResult::Of(EntryResult::Kind::Failed,
                                      "not written: the archive ends inside its data");
         return;
     }
-    if (copy == Copy::WriteFailed) {
+    if (outcome == ContentOutcome::SinkFailed) {
         job.result = EntryResult::Of(
             EntryResult::Kind::EndsRun,
             "cannot write " + out_.DisplayPath(path) + ": " + writeError_ + "; the run ends here");
@@ -96,7 +68,7 @@ void EntryWriter::Write(ExtractJob& job) {
     }
     // With --overwrite a ".gz" file an earlier run left was emptied and then
     // taken by the decompressor, as the window's run does.
-    if (job.plan.plain && keptBecause.empty() && overwrite_) out_.Remove(t.Path());
+    if (content.inflate && keptBecause.empty() && overwrite_) out_.Remove(t.Path());
     job.result.kind = keptBecause.empty() ? EntryResult::Kind::Written : EntryResult::Kind::Failed;
     if (!keptBecause.empty())
         job.result.message = keptBecause + ": kept as " + out_.DisplayPath(path);

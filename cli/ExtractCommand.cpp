@@ -15,13 +15,14 @@
 #include <optional>
 #include <unordered_map>
 
+#include "archive/EntryReader.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
-#include "cli/EntryData.h"
 #include "cli/EntryFilter.h"
 #include "cli/EntryWriter.h"
 #include "cli/ExtractJob.h"
 #include "cli/Interrupt.h"
+#include "cli/NameText.h"
 #include "cli/OpenArchive.h"
 #include "cli/OutputFolder.h"
 #include "cli/Progress.h"
@@ -30,7 +31,6 @@
 #include "extract/PathSafety.h"
 #include "files/IoError.h"
 #include "gzip/GzName.h"
-#include "gzip/WholeInflater.h"
 #include "text/TextHelpers.h"
 
 namespace {
@@ -92,7 +92,7 @@ private:
     RunReport& report_;
     Progress& progress_;
     const size_t batchEntries_;
-    EntryReader reader_;
+    EntryReader reader_{1 << 20, StopIfInterrupted};
     std::vector<std::unique_ptr<EntryWriter>> writers_;  // one per worker, made on first use
     std::vector<ExtractJob> batch_;
     size_t batchBytes_ = 0;
@@ -148,9 +148,7 @@ void ExtractionRun::WaitFor(const std::vector<std::string>& keys) {
 }
 
 std::optional<EntryPlan> ExtractionRun::Plan(size_t order, const IndexEntry& entry) {
-    const std::string type = EntryTypeOf(entry.name);
-    EntryPlan plan{TargetOf(entry.name, naming_),
-                   DataRangeOf(type, entry.dataOffset, entry.dataSize), std::nullopt};
+    EntryPlan plan{TargetOf(entry.name, naming_), {}, std::nullopt};
     const RelativeTarget& t = plan.target;
     if (HoldsNulByte(entry.name) || !out_.Holds(t.Path())) {
         Record(order,
@@ -166,6 +164,7 @@ std::optional<EntryPlan> ExtractionRun::Plan(size_t order, const IndexEntry& ent
         return std::nullopt;
     }
     if (t.decompress) plan.plain = PlainNameOf(t.Path());
+    plan.content = ContentOf(entry, plan.plain.has_value());
     const ExistenceNames names = ExistenceNamesOf(t.Path());
     std::vector<std::string> keys = KeysOf(plan);
     if (!names.shortened.empty()) keys.push_back(out_.PathKey(names.shortened));
@@ -173,16 +172,17 @@ std::optional<EntryPlan> ExtractionRun::Plan(size_t order, const IndexEntry& ent
         for (std::string& key : FolderKeysOf(t.folder)) keys.push_back(std::move(key));
     WaitFor(keys);
     if (t.folderLayout) out_.MakeFolders(t.folder);
-    if (!options_.overwrite && (out_.FileExists(names.target) ||
-                                (!names.shortened.empty() && out_.FileExists(names.shortened)))) {
+    if (SkipsAsExisting(names, options_.overwrite,
+                        [this](const std::string& path) { return out_.FileExists(path); })) {
         Record(order, EntryResult::Of(EntryResult::Kind::Skipped));
         return std::nullopt;
     }
-    if (!DataInside(archive_.Size(), plan.range.offset, plan.range.size)) {
+    const DataRange& range = plan.content.range;
+    if (!range.InsideFile(archive_.Size())) {
         Record(order,
                EntryResult::Of(EntryResult::Kind::Failed,
-                               "not written: its data (offset " + FormatGrouped(plan.range.offset) +
-                                   ", size " + FormatGrouped(plan.range.size) +
+                               "not written: its data (offset " + FormatGrouped(range.offset) +
+                                   ", size " + FormatGrouped(range.size) +
                                    ") runs past the end of the archive"));
         return std::nullopt;
     }
@@ -194,12 +194,10 @@ void ExtractionRun::Queue(size_t order, const IndexEntry& entry, EntryPlan plan)
     job.order = order;
     job.entry = &entry;
     job.plan = std::move(plan);
-    const DataRange& range = job.plan.range;
-    // Entries up to the inflater's limit travel whole; larger ones the
-    // worker reads in pieces itself.
-    if (range.size <= static_cast<int32_t>(WholeInflater::kWholeLimit)) {
-        job.heldWhole = true;
-        if (reader_.ReadWhole(archive_, range.offset, range.size, job.stored) ==
+    // The content travels whole where it may; larger ones the worker reads
+    // in pieces itself.
+    if (job.plan.content.HeldWhole()) {
+        if (reader_.ReadWhole(archive_, job.plan.content.range, job.stored) ==
             EntryReader::Outcome::Ended) {
             Record(order, EntryResult::Of(EntryResult::Kind::Failed,
                                           "not written: the archive ends inside its data"));
@@ -260,7 +258,7 @@ void ExtractionRun::ReportInOrder() {
         if (r.kind == EntryResult::Kind::Skipped) ++skipped;
         if (r.kind == EntryResult::Kind::Failed || r.kind == EntryResult::Kind::EndsRun)
             report_.Fail(entry, r.message);
-        bytesDone_ += entry.dataSize > 0 ? entry.dataSize : 0;
+        bytesDone_ += entry.stored.Length();
         progress_.Update(static_cast<int64_t>(reported_ + 1), bytesDone_);
     }
 }
@@ -289,7 +287,7 @@ std::vector<const IndexEntry*> ChosenEntries(const ArchiveIndex& index,
     for (const IndexEntry& e : index.entries) {
         if (!filter.Takes(e.name)) continue;
         chosen.push_back(&e);
-        totalBytes += e.dataSize > 0 ? e.dataSize : 0;
+        totalBytes += e.stored.Length();
     }
     return chosen;
 }
@@ -298,7 +296,7 @@ std::vector<const IndexEntry*> ChosenEntries(const ArchiveIndex& index,
 
 int ExtractArchive(const ExtractOptions& options) {
     const OpenedArchive opened = OpenArchive(options.archive);
-    OutputFolder out(options.folder);
+    OutputFolder out(options.folder, NameCodePage());
     try {
         out.Prepare();
     } catch (const IoError& e) {

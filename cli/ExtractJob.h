@@ -10,13 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "archive/EntryContent.h"
 #include "archive/IndexWalk.h"
 #include "extract/EntryNaming.h"
 
 // What the naming rules make of one entry that is to be written.
 struct EntryPlan {
     RelativeTarget target;
-    DataRange range;
+    // Inflated where the entry goes to its plain name.
+    ContentPlan content;
     // The name less ".gz" that an inflated entry gets; none when the entry is
     // not inflated, or no name would be left.
     std::optional<std::string> plain;
@@ -48,7 +50,7 @@ struct ExtractJob {
     size_t order = 0;  // the entry's place among the chosen ones
     const IndexEntry* entry = nullptr;
     EntryPlan plan;
-    bool heldWhole = false;  // stored holds the entry's bytes; else the worker reads them
+    // The content's stored bytes where it travels whole; else the worker reads them.
     std::vector<uint8_t> stored;
     EntryResult result;
 };

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <map>
 
+#include "archive/EntryTypes.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
 #include "cli/NameText.h"
 #include "cli/OpenArchive.h"
-#include "extract/EntryNaming.h"
 #include "text/TextHelpers.h"
 
 namespace {
@@ -68,7 +68,7 @@ int DescribeArchive(const InfoOptions& options) {
     for (const IndexEntry& e : index.entries) {
         TypeFigures& f = types[EntryTypeOf(e.name)];
         ++f.entries;
-        f.bytes += e.dataSize > 0 ? e.dataSize : 0;
+        f.bytes += e.stored.Length();
     }
     if (options.json)
         PrintJson(index, types);

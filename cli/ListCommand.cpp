@@ -5,13 +5,13 @@
 
 #include <cstdio>
 
+#include "archive/EntryTypes.h"
 #include "archive/RowText.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
 #include "cli/EntryFilter.h"
 #include "cli/NameText.h"
 #include "cli/OpenArchive.h"
-#include "extract/EntryNaming.h"
 #include "text/TextHelpers.h"
 
 namespace {
@@ -25,8 +25,8 @@ nlohmann::ordered_json EntryJson(const IndexEntry& e) {
     nlohmann::ordered_json json = {{"index", e.position},
                                    {"name", NameInUtf8(e.name)},
                                    {"type", NameInUtf8(EntryTypeOf(e.name))},
-                                   {"size", e.dataSize},
-                                   {"offset", e.dataOffset}};
+                                   {"size", e.stored.size},
+                                   {"offset", e.stored.offset}};
     return json;
 }
 
@@ -68,13 +68,13 @@ int ListArchive(const ListOptions& options) {
         for (const IndexRecord& r : index.records) {
             const IndexEntry& e = r.entry;
             if (!filter.Takes(e.name)) continue;
-            Print(Printable(MakeRowText(e.dataSize, e.dataOffset, e.name)) +
+            Print(Printable(MakeRowText(e.stored.size, e.stored.offset, e.name)) +
                   (e.Listed() ? "" : kPassedOverMark) + "\n");
         }
     } else {
         for (const IndexEntry& e : index.entries)
             if (filter.Takes(e.name))
-                Print(Printable(MakeRowText(e.dataSize, e.dataOffset, e.name)) + "\n");
+                Print(Printable(MakeRowText(e.stored.size, e.stored.offset, e.name)) + "\n");
     }
     std::fflush(stdout);
     return ReportDamage(options.archive, index) ? kExitDamagedIndex : kExitDone;

@@ -3,6 +3,20 @@
 #include "cli/CommandFailure.h"
 #include "cli/Console.h"
 #include "files/IoError.h"
+#include "text/TextHelpers.h"
+
+namespace {
+
+// "the index is damaged at byte 1,234 (record 17 of 40): ..."
+std::string DamageText(const ArchiveIndex& index) {
+    return "the index is damaged at byte " + FormatGrouped(static_cast<int32_t>(index.damagedAt)) +
+           " (record " + FormatPlain(index.damagedRecord) + " of " + FormatPlain(index.entryCount) +
+           "): that record does not lie inside the file; the " +
+           FormatPlain(static_cast<int32_t>(index.entries.size())) +
+           " entries before it are listed";
+}
+
+}  // namespace
 
 OpenedArchive OpenArchive(const std::string& path, IndexDetail detail) {
     OpenedArchive opened;

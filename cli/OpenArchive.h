@@ -6,7 +6,7 @@
 #include <string>
 
 #include "archive/ArchiveFile.h"
-#include "cli/ArchiveIndex.h"
+#include "archive/ArchiveIndex.h"
 
 struct OpenedArchive {
     std::unique_ptr<ArchiveFile> file;

@@ -2,13 +2,13 @@
 // relative to the folder, parts separated by "\" (or "/"), in ANSI. Every
 // output is a PendingFile in its target's folder, named once complete.
 //
-// The tree is the one Windows makes. On Linux that means: names become UTF-8
-// as Windows converts them from the names' code page (NameText.h); a doubled separator collapses;
-// each part matches an existing folder or file without regard to case, and the spelling first
-// written wins; names Windows refuses (control characters, "*?<>|\":") are
-// refused; trailing dots and spaces of a file name are dropped, as Windows
-// drops them (WindowsNames.h). Symbolic links below the folder are never
-// followed. Failures raise IoError.
+// The tree is the one Windows makes (extract/WindowsTree.h). On Linux that
+// means: names become UTF-8 as Windows converts them from the names' code
+// page; a doubled separator collapses; each part matches an existing folder
+// or file without regard to case, and the spelling first written wins; names
+// Windows refuses (control characters, "*?<>|\":") are refused; trailing
+// dots and spaces of a file name are dropped, as Windows drops them. Symbolic links below the
+// folder are never followed. Failures raise IoError.
 //
 // Several threads may use one folder at once. Calls for different paths do
 // not disturb each other; the caller keeps calls that concern one path (its
@@ -19,11 +19,13 @@
 #include <string>
 
 #include "files/PendingFile.h"
+#include "text/CodePage.h"
 
 class OutputFolder {
 public:
-    // root: the folder as the user named it, in the system's own form.
-    explicit OutputFolder(const std::string& root);
+    // root: the folder as the user named it, in the system's own form;
+    // page: the code page the names of the paths given are written in.
+    OutputFolder(const std::string& root, const CodePage& page);
     ~OutputFolder();
     OutputFolder(const OutputFolder&) = delete;
     OutputFolder& operator=(const OutputFolder&) = delete;

@@ -8,7 +8,6 @@
 // through its path, and never through a link: when a folder is removed or
 // replaced (by a file, or a link to elsewhere) while the run goes on, what is
 // still to be written there fails and is reported, and nothing lands outside.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,25 +19,15 @@
 #include <vector>
 
 #include "cli/Console.h"
-#include "cli/NameText.h"
 #include "cli/OutputFolder.h"
 #include "extract/PathSafety.h"
+#include "extract/WindowsTree.h"
 #include "files/FileSystem.h"
 #include "files/IoError.h"
 #include "text/TextHelpers.h"
 #include "text/WindowsNames.h"
 
 namespace {
-
-enum class Kind { File, Folder, Other };
-
-struct Known {
-    std::string name;  // as it is spelled on disk
-    Kind kind;
-};
-
-// A folder's entries by their keys (NameKey).
-using Listing = std::unordered_map<std::string, Known>;
 
 // A part Windows accepts as a name.
 bool IsValidPart(const std::string& part) {
@@ -49,8 +38,7 @@ bool IsValidPart(const std::string& part) {
 struct Folder {
     std::vector<std::string> names;      // its path from the root, as spelled on disk
     std::shared_ptr<OpenFolder> handle;  // open, or null until needed again
-    Listing listing;
-    bool listed = false;  // the listing was read (or the folder is new)
+    bool listed = false;                 // its names were read (or the folder is new)
 };
 
 // Open folders at most, besides the root: an archive may have more folders
@@ -59,9 +47,9 @@ constexpr size_t kOpenFolders = 64;
 
 // Where a path leads, once its folder was found.
 struct FileEntry {
-    std::string folder;  // the native folder
-    std::string key;     // the file's NameKey
-    std::string name;    // its UTF-8 name, without the dots and spaces Windows drops
+    std::string folder;  // the folder's key path in the tree
+    std::string key;     // the file's key
+    std::string name;    // its name as spelled here, without the dots and spaces Windows drops
 };
 
 }  // namespace
@@ -69,20 +57,20 @@ struct FileEntry {
 struct OutputFolder::State {
     std::string root;
     std::string windowsRoot;  // the root as Wine names it, ending in "\"
-    // Guards the maps below; the system calls that create, name and write
-    // files run outside it.
+    // What the disk holds below the root, as far as the run has looked.
+    WindowsTree tree;
+    // Guards the tree and the maps below; the system calls that create,
+    // name and write files run outside it.
     std::mutex mutex;
     std::shared_ptr<OpenFolder> rootHandle;
-    // The folders found so far by native path (the root's own is "").
+    // The folders found so far by their key paths (the root's own is "").
     std::unordered_map<std::string, Folder> folders;
-    // The native path of each folder path found so far, by the path as given.
+    // The key path of each folder path found so far, by the path as given.
     // Never stale: folders are only ever added during a run.
     std::unordered_map<std::string, std::string> found;
     size_t openCount = 0;
 
-    std::string Native(const std::string& relative) const {
-        return relative.empty() ? root : root + "/" + relative;
-    }
+    explicit State(const CodePage& page) : tree(page) {}
 
     // The folder's handle, reached from the root part by part.
     std::shared_ptr<OpenFolder> Handle(Folder& folder) {
@@ -99,107 +87,76 @@ struct OutputFolder::State {
         return handle;
     }
 
-    Listing& ListingOf(Folder& folder) {
-        if (folder.listed) return folder.listing;
+    // The folder's names, read from the disk the first time.
+    TreeFolder& ListingOf(const std::string& keyPath) {
+        TreeFolder& listing = tree.FolderAt(keyPath);
+        Folder& folder = folders[keyPath];
+        if (folder.listed) return listing;
         folder.listed = true;
-        int fd = -1;
+        std::vector<FolderItem> items;
         try {
-            fd = openat(Handle(folder)->Descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            items = Handle(folder)->List();
         } catch (const IoError&) {
-            return folder.listing;  // gone: nothing is there
+            return listing;  // gone: nothing is there
         }
-        DIR* dir = fd >= 0 ? fdopendir(fd) : nullptr;
-        if (!dir) {
-            if (fd >= 0) close(fd);
-            return folder.listing;
+        // Two names on disk that differ only in case: the first one found answers.
+        for (FolderItem& item : items) {
+            const std::string key = WindowsTree::KeyOf(item.name);
+            listing.Add(key, {std::move(item.name), item.kind});
         }
-        while (const dirent* e = readdir(dir)) {
-            const std::string name = e->d_name;
-            if (name == "." || name == "..") continue;
-            Kind kind = Kind::Other;
-            struct stat st;
-            if (e->d_type == DT_REG)
-                kind = Kind::File;
-            else if (e->d_type == DT_DIR)
-                kind = Kind::Folder;
-            else if (e->d_type == DT_UNKNOWN &&
-                     fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-                kind = S_ISREG(st.st_mode)   ? Kind::File
-                       : S_ISDIR(st.st_mode) ? Kind::Folder
-                                             : Kind::Other;
-            // Two names on disk that differ only in case: the first one found answers.
-            folder.listing.emplace(NameKey(name), Known{name, kind});
-        }
-        closedir(dir);
-        return folder.listing;
+        return listing;
     }
 
-    // The native folder of the parts; with create, missing ones are made.
-    // Sets errno and returns false when it cannot.
-    bool FindFolder(const std::vector<std::string>& parts, bool create, std::string& native) {
-        std::string relative;
-        Folder* folder = &folders[""];
+    // The key path of the folder of the parts; with create, missing ones are
+    // made. Sets errno and returns false when it cannot.
+    bool FindFolder(const std::vector<std::string>& parts, bool create, std::string& keyPath) {
+        std::string at;
         for (const std::string& part : parts) {
             if (!IsValidPart(part)) {
                 errno = EINVAL;
                 return false;
             }
-            const std::string name = NameInUtf8(part);
-            Listing& listing = ListingOf(*folder);
-            const std::string key = NameKey(name);
-            const auto known = listing.find(key);
-            std::vector<std::string> names = folder->names;
-            if (known != listing.end()) {
-                if (known->second.kind != Kind::Folder) {
+            const std::string name = tree.SystemName(part);
+            const std::string key = WindowsTree::KeyOf(name);
+            TreeFolder& listing = ListingOf(at);
+            std::vector<std::string> names = folders[at].names;
+            if (const TreeName* known = listing.Find(key)) {
+                if (known->kind != ItemKind::Folder) {
                     errno = ENOTDIR;
                     return false;
                 }
-                names.push_back(known->second.name);
+                names.push_back(known->spelling);
             } else {
                 if (!create) {
                     errno = ENOENT;
                     return false;
                 }
                 try {
-                    if (!Handle(*folder)->MakeChild(name)) return false;
+                    if (!Handle(folders[at])->MakeChild(name)) return false;
                 } catch (const IoError& e) {
                     errno = e.Code();
                     return false;
                 }
-                listing.emplace(key, Known{name, Kind::Folder});
+                listing.Add(key, TreeName{name, ItemKind::Folder});
                 names.push_back(name);
-                Folder& made = folders[Join(names)];
-                made.names = names;
-                made.listed = true;  // new, so known to be empty
+                folders[at + key + "/"].listed = true;  // new, so known to be empty
             }
-            relative = Join(names);
-            Folder& next = folders[relative];
-            next.names = names;
-            folder = &next;
+            at += key + "/";
+            folders[at].names = std::move(names);
         }
-        native = Native(relative);
+        keyPath = at;
         return true;
     }
 
-    static std::string Join(const std::vector<std::string>& names) {
-        std::string joined;
-        for (const std::string& name : names) joined += (joined.empty() ? "" : "/") + name;
-        return joined;
-    }
-
-    Folder& FolderAt(const std::string& native) {
-        return folders[native.size() > root.size() ? native.substr(root.size() + 1) : ""];
-    }
-
     // FindFolder for a folder path, remembered once found.
-    bool FindFolderPath(const std::string& path, bool create, std::string& native) {
+    bool FindFolderPath(const std::string& path, bool create, std::string& keyPath) {
         const auto known = found.find(path);
         if (known != found.end()) {
-            native = known->second;
+            keyPath = known->second;
             return true;
         }
-        if (!FindFolder(PathParts(path), create, native)) return false;
-        found.emplace(path, native);
+        if (!FindFolder(PathParts(path), create, keyPath)) return false;
+        found.emplace(path, keyPath);
         return true;
     }
 
@@ -220,13 +177,14 @@ struct OutputFolder::State {
             return false;
         }
         if (!FindFolderPath(path.substr(0, begin), false, entry.folder)) return false;
-        entry.name = NameInUtf8(last);
-        entry.key = NameKey(entry.name);
+        entry.name = tree.SystemName(last);
+        entry.key = WindowsTree::KeyOf(entry.name);
         return true;
     }
 };
 
-OutputFolder::OutputFolder(const std::string& root) : state_(std::make_unique<State>()) {
+OutputFolder::OutputFolder(const std::string& root, const CodePage& page)
+    : state_(std::make_unique<State>(page)) {
     state_->root = root.empty() ? "." : root;
     while (state_->root.size() > 1 && state_->root.back() == '/') state_->root.pop_back();
     std::error_code error;
@@ -244,7 +202,7 @@ void OutputFolder::Prepare() {
         throw IoError(errno, state_->root);
     // The folder the user named may be a link; those below it never are.
     state_->rootHandle = OpenFolder::Open(state_->root);
-    state_->folders[""].names.clear();
+    state_->folders[""] = Folder{};
 }
 
 bool OutputFolder::Holds(const std::string& relativePath) const {
@@ -267,19 +225,18 @@ bool OutputFolder::FileExists(const std::string& path) {
     const std::lock_guard<std::mutex> lock(state_->mutex);
     FileEntry entry;
     if (!state_->FindFile(path, entry)) return false;
-    const Listing& listing = state_->ListingOf(state_->FolderAt(entry.folder));
-    const auto found = listing.find(entry.key);
-    return found != listing.end() && found->second.kind != Kind::Folder;
+    const TreeName* found = state_->ListingOf(entry.folder).Find(entry.key);
+    return found && found->kind != ItemKind::Folder;
 }
 
 std::unique_ptr<PendingFile> OutputFolder::Create(const std::string& folder) {
     std::shared_ptr<OpenFolder> handle;
     {
         const std::lock_guard<std::mutex> lock(state_->mutex);
-        std::string native;
-        if (!state_->FindFolderPath(folder, false, native))
+        std::string keyPath;
+        if (!state_->FindFolderPath(folder, false, keyPath))
             throw IoError(errno, DisplayPath(folder));
-        handle = state_->Handle(state_->FolderAt(native));
+        handle = state_->Handle(state_->folders[keyPath]);
     }
     return std::make_unique<PendingFile>(std::move(handle));
 }
@@ -294,45 +251,35 @@ void OutputFolder::Commit(std::unique_ptr<PendingFile> file, const std::string& 
                 throw IoError(EINVAL, DisplayPath(path), "the name is not valid on Windows");
             throw IoError(errno, DisplayPath(path));
         }
-        Folder& folder = state_->FolderAt(entry.folder);
-        const Listing& listing = state_->ListingOf(folder);
-        const auto found = listing.find(entry.key);
-        if (found != listing.end()) {
-            if (found->second.kind == Kind::Folder) throw IoError(EISDIR, DisplayPath(path));
-            entry.name = found->second.name;  // the first spelling stays
+        if (const TreeName* found = state_->ListingOf(entry.folder).Find(entry.key)) {
+            if (found->kind == ItemKind::Folder) throw IoError(EISDIR, DisplayPath(path));
+            entry.name = found->spelling;  // the first spelling stays
         }
-        handle = state_->Handle(folder);
+        handle = state_->Handle(state_->folders[entry.folder]);
     }
     file->Commit(handle, entry.name);
     const std::lock_guard<std::mutex> lock(state_->mutex);
-    state_->ListingOf(state_->FolderAt(entry.folder))[entry.key] = Known{entry.name, Kind::File};
+    state_->ListingOf(entry.folder).PutFile(entry.key, entry.name);
 }
 
 void OutputFolder::Remove(const std::string& path) {
     const std::lock_guard<std::mutex> lock(state_->mutex);
     FileEntry entry;
     if (!state_->FindFile(path, entry)) return;
-    Folder& folder = state_->FolderAt(entry.folder);
-    Listing& listing = state_->ListingOf(folder);
-    const auto found = listing.find(entry.key);
-    if (found == listing.end() || found->second.kind == Kind::Folder) return;
+    TreeFolder& listing = state_->ListingOf(entry.folder);
+    const TreeName* found = listing.Find(entry.key);
+    if (!found || found->kind == ItemKind::Folder) return;
     try {
-        if (unlinkat(state_->Handle(folder)->Descriptor(), found->second.name.c_str(), 0) == 0)
-            listing.erase(found);
+        if (unlinkat(state_->Handle(state_->folders[entry.folder])->Descriptor(),
+                     found->spelling.c_str(), 0) == 0)
+            listing.Erase(entry.key);
     } catch (const IoError&) {
         // The folder is gone: so is the file.
     }
 }
 
 std::string OutputFolder::PathKey(const std::string& path) const {
-    const std::vector<std::string> parts = PathParts(path);
-    std::string key;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const std::string part =
-            i + 1 < parts.size() ? parts[i] : WithoutTrailingDotsAndSpaces(parts[i]);
-        key += NameKey(NameInUtf8(part)) + "/";
-    }
-    return key;
+    return state_->tree.PathKey(path);
 }
 
 std::string OutputFolder::DisplayPath(const std::string& path) const {

@@ -6,17 +6,21 @@
 #include "cli/Console.h"
 #include "cli/OutputFolder.h"
 #include "extract/PathSafety.h"
+#include "extract/WindowsTree.h"
 #include "files/FileSystem.h"
 #include "files/IoError.h"
 #include "text/TextHelpers.h"
 #include "text/WindowsNames.h"
 
 struct OutputFolder::State {
+    explicit State(const CodePage& page) : tree(page) {}
     std::string root;      // ends in "\"
     std::string fullRoot;  // the same, as a full path
+    WindowsTree tree;      // for the paths' keys: the system keeps the tree itself
 };
 
-OutputFolder::OutputFolder(const std::string& root) : state_(std::make_unique<State>()) {
+OutputFolder::OutputFolder(const std::string& root, const CodePage& page)
+    : state_(std::make_unique<State>(page)) {
     state_->root = WithTrailingBackslash(root.empty() ? "." : root);
     char full[MAX_PATH * 4];
     const DWORD n = GetFullPathNameA(state_->root.c_str(), sizeof full, full, nullptr);
@@ -72,16 +76,7 @@ void OutputFolder::Remove(const std::string& path) {
 }
 
 std::string OutputFolder::PathKey(const std::string& path) const {
-    // Upper case as the system's code page has it, which is how Windows
-    // compares the names of the files it makes here.
-    const std::vector<std::string> parts = PathParts(path);
-    std::string key;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        std::string part = i + 1 < parts.size() ? parts[i] : WithoutTrailingDotsAndSpaces(parts[i]);
-        if (!part.empty()) CharUpperBuffA(part.data(), static_cast<DWORD>(part.size()));
-        key += part + "\\";
-    }
-    return key;
+    return state_->tree.PathKey(path);
 }
 
 std::string OutputFolder::DisplayPath(const std::string& path) const {

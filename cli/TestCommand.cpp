@@ -4,16 +4,14 @@
 #include <cstdio>
 #include <map>
 
+#include "archive/EntryContent.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
-#include "cli/EntryData.h"
 #include "cli/Interrupt.h"
 #include "cli/OpenArchive.h"
 #include "cli/Progress.h"
 #include "cli/RunReport.h"
 #include "cli/WorkerPool.h"
-#include "extract/EntryNaming.h"
-#include "gzip/WholeInflater.h"
 #include "text/TextHelpers.h"
 
 namespace {
@@ -23,11 +21,11 @@ public:
     bool Write(const uint8_t*, size_t) override { return true; }
 };
 
-const char* InflateFailure(InflateResult result) {
-    switch (result) {
-        case InflateResult::NotGzip:
+const char* InflateFailure(ContentOutcome outcome) {
+    switch (outcome) {
+        case ContentOutcome::NotGzip:
             return "not gzip data";
-        case InflateResult::Damaged:
+        case ContentOutcome::Damaged:
             return "gzip data damaged (cut short, corrupt, or failing its checksum)";
         default:
             return "gzip data cannot be checked";
@@ -37,41 +35,29 @@ const char* InflateFailure(InflateResult result) {
 // One compressed entry to inflate; its failure, if any, in failure.
 struct CheckJob {
     size_t order = 0;
-    DataRange range;
-    bool heldWhole = false;
-    std::vector<uint8_t> stored;
+    ContentPlan content;
+    std::vector<uint8_t> stored;  // where the content travels whole
     std::string failure;
 };
 
 // What a worker checks entries with.
 class EntryInflation {
 public:
-    explicit EntryInflation(const ArchiveFile& file) : file_(file) {}
+    explicit EntryInflation(const ArchiveFile& file) : decoder_(file, StopIfInterrupted) {}
 
     void Check(CheckJob& job) {
         Discard sink;
-        if (job.heldWhole) {
-            const InflateResult result = whole_.Inflate(job.stored.data(), job.stored.size(), sink);
-            if (result != InflateResult::Decompressed) job.failure = InflateFailure(result);
-            return;
-        }
-        streaming_.Reset();
-        const auto read = reader_.Read(
-            file_, job.range.offset, job.range.size, [&](const uint8_t* bytes, size_t count) {
-                return streaming_.Push(bytes, count, sink) == InflateResult::Inflating;
-            });
-        const InflateResult result = streaming_.Finish();
-        if (read == EntryReader::Outcome::Ended)
+        const ContentPlan& plan = job.content;
+        const ContentOutcome outcome =
+            decoder_.Decode(plan, sink, plan.HeldWhole() ? &job.stored : nullptr);
+        if (outcome == ContentOutcome::ArchiveEnded)
             job.failure = "the archive ends inside its data";
-        else if (result != InflateResult::Decompressed)
-            job.failure = InflateFailure(result);
+        else if (outcome != ContentOutcome::Done)
+            job.failure = InflateFailure(outcome);
     }
 
 private:
-    const ArchiveFile& file_;
-    WholeInflater whole_;
-    GzipInflater streaming_;
-    EntryReader reader_;
+    ContentDecoder decoder_;
 };
 
 // Checks the entries: each one's data lies inside the file and, where the
@@ -109,26 +95,22 @@ public:
 
 private:
     void Plan(size_t order, const IndexEntry& e) {
-        const std::string type = EntryTypeOf(e.name);
-        if (!DataInside(index_.fileSize, e.dataOffset, e.dataSize)) {
-            results_[order] = "its data (offset " + FormatGrouped(e.dataOffset) + ", size " +
-                              FormatGrouped(e.dataSize) + ") does not lie inside the file";
-            return;
-        }
-        if (!IsCompressedType(type)) {
-            results_[order] = "";
+        if (!e.stored.InsideFile(index_.fileSize)) {
+            results_[order] = "its data (offset " + FormatGrouped(e.stored.offset) + ", size " +
+                              FormatGrouped(e.stored.size) + ") does not lie inside the file";
             return;
         }
         CheckJob job;
         job.order = order;
-        job.range = DataRangeOf(type, e.dataOffset, e.dataSize);
-        if (job.range.size <= static_cast<int32_t>(WholeInflater::kWholeLimit)) {
-            job.heldWhole = true;
-            if (reader_.ReadWhole(file_, job.range.offset, job.range.size, job.stored) ==
-                EntryReader::Outcome::Ended) {
-                results_[order] = "the archive ends inside its data";
-                return;
-            }
+        job.content = ContentOf(e, true);
+        if (!job.content.inflate) {
+            results_[order] = "";
+            return;
+        }
+        if (job.content.HeldWhole() && reader_.ReadWhole(file_, job.content.range, job.stored) ==
+                                           EntryReader::Outcome::Ended) {
+            results_[order] = "the archive ends inside its data";
+            return;
         }
         batchBytes_ += job.stored.size();
         bytesInFlight_ += job.stored.size();
@@ -162,7 +144,7 @@ private:
             const IndexEntry& e = index_.entries[reported_];
             if (!next->second.empty()) report_.Fail(e, next->second);
             if (options_.verbose) std::printf("checked %s\n", Printable(e.name).c_str());
-            bytesDone_ += e.dataSize > 0 ? e.dataSize : 0;
+            bytesDone_ += e.stored.Length();
             progress_.Update(static_cast<int64_t>(reported_ + 1), bytesDone_);
         }
     }
@@ -173,7 +155,7 @@ private:
     RunReport& report_;
     Progress& progress_;
     const size_t batchEntries_;
-    EntryReader reader_;
+    EntryReader reader_{1 << 20, StopIfInterrupted};
     std::vector<std::unique_ptr<EntryInflation>> inflations_;  // one per worker
     std::vector<CheckJob> batch_;
     size_t batchBytes_ = 0;
@@ -205,7 +187,7 @@ int TestArchive(const TestOptions& options) {
     const OpenedArchive opened = OpenArchive(options.archive);
     const ArchiveIndex& index = opened.index;
     int64_t totalBytes = 0;
-    for (const IndexEntry& e : index.entries) totalBytes += e.dataSize > 0 ? e.dataSize : 0;
+    for (const IndexEntry& e : index.entries) totalBytes += e.stored.Length();
 
     Progress progress(!options.quiet && ErrorIsTerminal(),
                       static_cast<int64_t>(index.entries.size()), totalBytes);

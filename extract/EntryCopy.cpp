@@ -69,13 +69,16 @@ CopyOutcome CopyEntry(const ExtractTarget& target, bool overwrite,
     // creation: a lookup of a missing name is the dearest call of a row under
     // Wine, and nothing can take the name between a look and the create. A
     // folder of that name is no existing file: the row is not written.
+    int32_t code = -1;
     const ExistenceNames names = ExistenceNamesOf(target);
-    if (!overwrite && !names.shortened.empty() && FileExists(names.shortened))
-        return CopyOutcome::Skipped;
-    if (const int32_t code = CreateOutput(target, overwrite); code != 0)
-        return !overwrite && IsNameTakenCode(code) && FileExists(names.target)
-                   ? CopyOutcome::Skipped
-                   : CopyOutcome::CannotCreate;
+    const bool skipped = SkipsAsExisting(names, overwrite, [&](const std::string& name) {
+        if (name != names.target) return FileExists(name);
+        code = CreateOutput(target, false);
+        return code != 0 && IsNameTakenCode(code) && FileExists(name);
+    });
+    if (skipped) return CopyOutcome::Skipped;
+    if (overwrite) code = CreateOutput(target, true);
+    if (code != 0) return CopyOutcome::CannotCreate;
     SlotOutput output(path);
 
     SlotSeek(kArchiveSlot, target.DataOffset);

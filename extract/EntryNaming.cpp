@@ -1,8 +1,8 @@
 #include "extract/EntryNaming.h"
 
-#include <algorithm>
 #include <vector>
 
+#include "archive/EntryTypes.h"
 #include "extract/PathSafety.h"
 #include "gzip/GzName.h"
 #include "text/CaseFold.h"
@@ -12,37 +12,12 @@
 
 namespace {
 
-// Map and bitmap entries carry a 16-byte header of the archive's own before their file.
-constexpr int32_t kTypeHeaderSize = 16;
-
 std::string ExtensionFor(const std::string& entryType, const std::string& firstPiece) {
-    if (entryType == "game_maps") return "h4c";
-    if (entryType == "bitmap_raw") return "raw";
-    if (entryType == "bink") return "bik";
-    if (entryType == "sound") return "mp3";
-    return firstPiece;
-}
-
-int32_t Clamped(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+    const char* extension = EntryTypeFacts(entryType).extension;
+    return extension ? extension : firstPiece;
 }
 
 }  // namespace
-
-std::string EntryTypeOf(const std::string& entryName) {
-    return LowerFold(entryName.substr(0, entryName.find('.')));
-}
-
-bool IsCompressedType(const std::string& entryType) {
-    return entryType != "bink" && entryType != "game_maps";
-}
-
-DataRange DataRangeOf(const std::string& entryType, int32_t dataOffset, int32_t dataSize) {
-    if (entryType != "game_maps" && entryType != "bitmap_raw") return {dataOffset, dataSize};
-    // Held at the ends of the 32-bit range: a hostile offset must not wrap around.
-    return {Clamped(int64_t{dataOffset} + kTypeHeaderSize),
-            Clamped(int64_t{dataSize} - kTypeHeaderSize)};
-}
 
 RelativeTarget TargetOf(const std::string& entryName, const NamingOptions& options) {
     RelativeTarget t;
@@ -62,7 +37,7 @@ RelativeTarget TargetOf(const std::string& entryName, const NamingOptions& optio
         t.name = pieces[0];
         for (size_t k = 1; k < c; ++k) t.name += "." + pieces[k];
     }
-    t.decompress = IsCompressedType(type) && options.withExtensions && options.gzipReady;
+    t.decompress = EntryTypeFacts(type).storedAsGzip && options.withExtensions && options.gzipReady;
     if (t.decompress) t.name = GzNameOf(t.name);
     return t;
 }
@@ -76,4 +51,10 @@ ExistenceNames ExistenceNamesOf(const std::string& relativePath) {
     // "a" or "...gz" would reach the folder's parent, "CONx\y" a device.
     if (!IsSafeBelow(WithoutTrailingDotsAndSpaces(shortened), true)) return {relativePath, ""};
     return {relativePath, shortened};
+}
+
+bool SkipsAsExisting(const ExistenceNames& names, bool overwrite,
+                     const std::function<bool(const std::string&)>& isFile) {
+    if (overwrite) return false;
+    return (!names.shortened.empty() && isFile(names.shortened)) || isFile(names.target);
 }

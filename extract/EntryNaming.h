@@ -1,28 +1,13 @@
-// What an entry's dotted name says, as three rules, each a function of
-// values: the entry's type; its data range in the archive; and its target
-// relative to the folder it is extracted into, from the name and the
-// options. Each face joins the target to its own folder and checks it with
-// the path-safety rule (PathSafety.h): the window below DestinationFolder
-// (TargetNaming.h), the command line below its output folder.
+// Where an entry's file goes, as a function of values: its target relative
+// to the folder it is extracted into, from the dotted name and the options,
+// and the existence rule that decides whether it is written there. The
+// type's facts come from the type table (archive/EntryTypes.h). Each face joins the target to its
+// own folder and checks it with the path-safety rule (PathSafety.h): the window below
+// DestinationFolder (TargetNaming.h), the command line below its output folder.
 #pragma once
 
-#include <cstdint>
+#include <functional>
 #include <string>
-
-// The type: the name's first dotted piece, lower-folded ("Bink.logo" is "bink").
-std::string EntryTypeOf(const std::string& entryName);
-// Every type but "bink" and "game_maps" is stored as gzip data.
-bool IsCompressedType(const std::string& entryType);
-
-// Where an entry's own bytes lie in the archive. "game_maps" and "bitmap_raw"
-// entries begin with a 16-byte header of the archive's that is not part of
-// the file: the range skips it, whatever the options. A size of 0 or less
-// stands for no bytes.
-struct DataRange {
-    int32_t offset = 0;
-    int32_t size = 0;
-};
-DataRange DataRangeOf(const std::string& entryType, int32_t dataOffset, int32_t dataSize);
 
 // The options that decide a target, as the window's check boxes give them.
 struct NamingOptions {
@@ -33,8 +18,8 @@ struct NamingOptions {
 
 // An entry's target relative to the folder it goes into.
 struct RelativeTarget {
-    // The first piece as written, or from the extension table (sound is
-    // "mp3", bink "bik", game_maps "h4c", bitmap_raw "raw").
+    // The first piece as written, or the type's extension (sound is "mp3",
+    // bink "bik", game_maps "h4c", bitmap_raw "raw").
     std::string extension;
     bool folderLayout = false;  // the folders have to be made before the file
     std::string folder;         // "" or the folder pieces, each followed by "\"
@@ -60,3 +45,12 @@ struct ExistenceNames {
     std::string shortened;
 };
 ExistenceNames ExistenceNamesOf(const std::string& relativePath);
+
+// The existence and overwrite rule, for both faces: a target is skipped when
+// overwriting is off and a file (not a folder) is at either of its names.
+// isFile is asked about the shortened name first, then about the target's
+// own, only as far as the answer needs, and not at all when overwriting: a
+// face may answer the target's question by creating the file only where its
+// name is free.
+bool SkipsAsExisting(const ExistenceNames& names, bool overwrite,
+                     const std::function<bool(const std::string&)>& isFile);

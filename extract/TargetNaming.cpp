@@ -2,6 +2,7 @@
 #include "extract/TargetNaming.h"
 
 #include "archive/EntryTable.h"
+#include "archive/EntryTypes.h"
 #include "archive/RowText.h"
 #include "extract/PathSafety.h"
 #include "text/PieceTable.h"
@@ -13,13 +14,13 @@ ExtractTarget NameEntry(const std::string& entryName, int32_t dataOffset, int32_
     t.EntryName = entryName;
     t.EntryType = EntryTypeOf(entryName);
     t.TargetExtension = relative.extension;
-    t.Decompressible = IsCompressedType(t.EntryType);
+    t.Decompressible = EntryTypeFacts(t.EntryType).storedAsGzip;
     t.FolderLayout = relative.folderLayout;
     t.Destination = destinationFolder;
     t.TargetFolder = destinationFolder + relative.folder;
     t.TargetName = relative.name;
     t.Decompress = relative.decompress;
-    const DataRange range = DataRangeOf(t.EntryType, dataOffset, dataSize);
+    const DataRange range = FileRangeOf(t.EntryType, {dataOffset, dataSize});
     t.DataOffset = range.offset;
     t.DataSize = range.size;
     t.Safe = !HoldsNulByte(entryName) &&

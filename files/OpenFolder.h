@@ -7,6 +7,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "files/FolderItems.h"
 
 class OpenFolder {
 public:
@@ -16,6 +19,8 @@ public:
     std::shared_ptr<OpenFolder> OpenChild(const std::string& name) const;
     // Makes the folder name in this one; false with errno set when it cannot.
     bool MakeChild(const std::string& name) const;
+    // What the folder holds, in the order the system lists it. Raises IoError.
+    std::vector<FolderItem> List() const;
     ~OpenFolder();
     OpenFolder(const OpenFolder&) = delete;
     OpenFolder& operator=(const OpenFolder&) = delete;

@@ -59,6 +59,9 @@ private:
     int fd_ = -1;
     std::string ShownPath() const;
     void GiveTemporaryName(const std::shared_ptr<const OpenFolder>& folder);
+    // The file without a name cannot be named: its bytes go into a file
+    // with a temporary name in folder instead.
+    void NameByCopy(const std::shared_ptr<const OpenFolder>& folder);
     void Close(const std::string& shownAs);
 #endif
 };

@@ -1,11 +1,16 @@
 // The pending file on Linux: made with no name at all (O_TMPFILE) where the
 // file system allows, and linked into place in one step once complete;
 // nothing is then left behind even if the program dies. Elsewhere it gets a
-// temporary name beside its target and is renamed over it.
+// temporary name beside its target and is renamed over it: on file systems
+// without O_TMPFILE (FUSE mounts: NTFS through ntfs-3g, sshfs), and where a
+// file without a name cannot be named, for want of /proc (a chroot, a bare
+// sandbox).
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <vector>
 
 #include "files/IoError.h"
 #include "files/PendingFile.h"
@@ -27,21 +32,46 @@ std::string TemporaryName(const void* owner, unsigned attempt) {
                        reinterpret_cast<uintptr_t>(owner) + attempt);
 }
 
+// Whether a file made without a name can be named here: it is named through
+// /proc/self/fd, which a chroot or a bare sandbox may lack. Once a naming
+// fails for that, every later pending file of the run takes a temporary
+// name from the start.
+std::atomic<bool>& AnonymousFilesCanBeNamed() {
+    static std::atomic<bool> named{access("/proc/self/fd", X_OK) == 0};
+    return named;
+}
+
+// A naming through /proc failed with code because /proc has no entry for
+// the file's descriptor, not because of the folder or the name.
+bool ProcCannotName(int code, int fd) {
+    if (code != ENOENT) return false;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return faccessat(AT_FDCWD, self.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) != 0;
+}
+
+// Makes a file under a temporary name in folder; its name in name.
+int CreateTemporary(const OpenFolder& folder, const void* owner, std::string& name) {
+    for (unsigned attempt = 0;; ++attempt) {
+        name = TemporaryName(owner, attempt);
+        const int fd =
+            openat(folder.Descriptor(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) throw IoError(errno, folder.Path());
+    }
+}
+
 }  // namespace
 
 PendingFile::PendingFile(std::shared_ptr<const OpenFolder> folder) : folder_(std::move(folder)) {
-    fd_ = openat(folder_->Descriptor(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd_ >= 0) return;
-    for (unsigned attempt = 0;; ++attempt) {
-        const std::string name = TemporaryName(this, attempt);
-        fd_ = openat(folder_->Descriptor(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                     0666);
-        if (fd_ >= 0) {
-            partial_ = std::make_unique<PartialOutput>(folder_->PathOf(name));
-            return;
-        }
-        if (errno != EEXIST) throw IoError(errno, folder_->Path());
+    if (AnonymousFilesCanBeNamed()) {
+        // Open for reading too: should it turn out that it cannot be named,
+        // its bytes are copied into a file that can (NameByCopy).
+        fd_ = openat(folder_->Descriptor(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        if (fd_ >= 0) return;
     }
+    std::string name;
+    fd_ = CreateTemporary(*folder_, this, name);
+    partial_ = std::make_unique<PartialOutput>(folder_->PathOf(name));
 }
 
 PendingFile::~PendingFile() {
@@ -80,6 +110,35 @@ void PendingFile::GiveTemporaryName(const std::shared_ptr<const OpenFolder>& fol
     }
 }
 
+void PendingFile::NameByCopy(const std::shared_ptr<const OpenFolder>& folder) {
+    std::string name;
+    const int named = CreateTemporary(*folder, this, name);
+    folder_ = folder;
+    partial_ = std::make_unique<PartialOutput>(folder->PathOf(name));
+    const int anonymous = fd_;
+    fd_ = named;  // closed and removed, should the copy fail
+    std::vector<uint8_t> buffer(1 << 16);
+    off_t at = 0;
+    for (;;) {
+        const ssize_t n = pread(anonymous, buffer.data(), buffer.size(), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int code = errno;
+            close(anonymous);
+            throw IoError(code, ShownPath());
+        }
+        if (n == 0) break;
+        try {
+            Write(buffer.data(), static_cast<size_t>(n));
+        } catch (const IoError&) {
+            close(anonymous);
+            throw;
+        }
+        at += n;
+    }
+    close(anonymous);
+}
+
 void PendingFile::Close(const std::string& shownAs) {
     const int fd = fd_;
     fd_ = -1;
@@ -89,9 +148,16 @@ void PendingFile::Close(const std::string& shownAs) {
 void PendingFile::Commit(const std::shared_ptr<const OpenFolder>& folder, const std::string& name) {
     if (!partial_) {
         if (LinkAnonymous(fd_, folder->Descriptor(), name) == 0) return Close(folder->PathOf(name));
-        if (errno != EEXIST) throw IoError(errno, folder->PathOf(name));
-        // A file is there to replace: name this one beside it, then rename.
-        GiveTemporaryName(folder);
+        const int code = errno;
+        if (code == EEXIST) {
+            // A file is there to replace: name this one beside it, then rename.
+            GiveTemporaryName(folder);
+        } else if (ProcCannotName(code, fd_)) {
+            AnonymousFilesCanBeNamed() = false;
+            NameByCopy(folder);
+        } else {
+            throw IoError(code, folder->PathOf(name));
+        }
     }
     const std::string& temporary = partial_->Path();
     const std::string temporaryName = temporary.substr(temporary.rfind('/') + 1);

@@ -48,7 +48,7 @@ Walked WalkInBlocks(const std::string& path, uint32_t blockSize,
     while (walk.Next(e)) {
         if (!e.Listed()) continue;
         EXPECT_EQ(e.position, ++expectedPosition);
-        w.rows.push_back(MakeRowText(e.dataSize, e.dataOffset, e.name));
+        w.rows.push_back(MakeRowText(e.stored.size, e.stored.offset, e.name));
     }
     w.outcome = walk.Outcome();
     w.passedOver = walk.PassedOverCount();

@@ -1,9 +1,10 @@
 #!/bin/sh
 # check-layers.sh [TOP]: fails when a folder includes a folder above it.
 # The layers, from the bottom (docs/ARCHITECTURE.md says what each holds):
-#   text/ and files/; gzip/; toolkit/; archive/; extract/; app/, cli/ and gzip_win/.
+#   text/ and files/; gzip/; archive/; extract/; app/, cli/ and gzip_win/.
 # A folder includes its own headers and those of the layers below it, never
-# one of its own layer's others. testsupport/ is included only from tests/
+# one of its own layer's others. toolkit/, the window layer, stands beside
+# the core: it includes only text/ and files/, and only app/ includes it. testsupport/ is included only from tests/
 # and tools/, which include everything else but each other. Every quoted
 # include names its folder, so that this check can see it; a bare name must
 # lie beside the file that includes it.
@@ -14,7 +15,7 @@ level() {
     case $1 in
         text | files) echo 0 ;;
         gzip) echo 1 ;;
-        toolkit) echo 2 ;;
+        toolkit) echo 1 ;;
         archive) echo 3 ;;
         extract) echo 4 ;;
         app | cli | gzip_win) echo 5 ;;
@@ -26,6 +27,10 @@ level() {
 allowed() {
     from=$1 to=$2
     [ "$from" = "$to" ] && return 0
+    # The window layer: app/ only, besides tests and tools.
+    if [ "$to" = toolkit ]; then
+        case $from in app | tests | tools) return 0 ;; *) return 1 ;; esac
+    fi
     case $from in
         tests) [ "$to" != tools ] && [ -n "$(level "$to")$(echo "$to" | grep -x testsupport)" ] ;;
         tools) [ "$to" != tests ] && [ -n "$(level "$to")$(echo "$to" | grep -x testsupport)" ] ;;

@@ -1,12 +1,15 @@
-// extract when the system fails it on Linux: a full disk, and the output
-// folder taken away or replaced while a run goes on. Each ends with a message
+// extract when the system fails it on Linux: a full disk, the output folder
+// taken away or replaced while a run goes on, and no /proc. Each ends with a message
 // that names the entries, only whole files under final names, and nothing
 // written anywhere else.
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -107,6 +110,58 @@ TEST(CliFaults, AFullDiskEndsTheRunWithWholeFilesAndARerunCompletesTheTree) {
                                         std::to_string(written) + " skipped"))
         << rerun.err;
     EXPECT_EQ(ExpectOnlyWholeFiles(out, files), files.size());
+}
+
+// A chroot or a bare sandbox may have no /proc, through which a file made
+// without a name is named: the files then take a temporary name first, the
+// one being written when that showed included.
+TEST(CliFaults, WithoutProcEveryFileIsStillWritten) {
+    TempFolder dir;
+    const std::string archive = dir.File("clips.h4r");
+    const auto files = WriteClips(archive, 40, 3000, 4);
+    const struct {
+        const char* label;
+        bool wholeProc;  // else only the process's descriptors are missing from it
+    } cases[] = {{"an empty /proc", true}, {"no descriptors in /proc", false}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string out = dir.File("out" + std::to_string(++n));
+        const std::string logPath = dir.File("log" + std::to_string(n));
+        const pid_t child = fork();
+        if (child == 0) {
+            // A mount namespace of its own, with an empty file system over
+            // /proc, or over this process's descriptors in it.
+            const std::string hidden =
+                c.wholeProc ? "/proc" : "/proc/" + std::to_string(getpid()) + "/fd";
+            if (unshare(CLONE_NEWNS) != 0 ||
+                mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount("tmpfs", hidden.c_str(), "tmpfs", 0, "size=64k") != 0)
+                _exit(77);
+            const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(log, 1);
+            dup2(log, 2);
+            const std::string program = cli::ProgramPath();
+            execl(program.c_str(), program.c_str(), "extract", archive.c_str(), "-o", out.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+            GTEST_SKIP() << "cannot make a mount namespace (needs root)";
+        const std::string log = fixture::ReadFileBytes(logPath);
+        EXPECT_TRUE(Contains(log, "40 entries written, 0 skipped as existing, 0 failed")) << log;
+        EXPECT_EQ(ExpectOnlyWholeFiles(out, files), files.size());
+#ifndef __SANITIZE_ADDRESS__
+        // (The leak checker of a sanitized build cannot end its check without /proc.)
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+#else
+        if (!c.wholeProc) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+        }
+#endif
+    }
 }
 
 TEST(CliFaults, AFolderTakenAwayDuringARunFailsWhatIsLeftThereAndNothingLandsElsewhere) {

@@ -3,11 +3,13 @@
 // archives, and cat's entry names from the archive on the line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
 #include "CliFixtures.h"
 #include "CliRunner.h"
+#include "archive/EntryTypes.h"
 
 namespace {
 
@@ -63,6 +65,13 @@ TEST(Completion, OffersCommandsOptionsAndValues) {
         SCOPED_TRACE(c.words[1] + " ... '" + c.words.back() + "'");
         EXPECT_EQ(Complete(c.words), c.offered);
     }
+}
+
+TEST(Completion, OffersEveryTypeOfTheTypeTable) {
+    Words types;
+    for (const EntryType& type : KnownEntryTypes()) types.push_back(type.name);
+    std::sort(types.begin(), types.end());
+    EXPECT_EQ(Complete({"h4rx-cli", "extract", "--type", ""}), types);
 }
 
 TEST(Completion, OffersArchivesThenCatsEntryNames) {

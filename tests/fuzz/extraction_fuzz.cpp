@@ -13,7 +13,8 @@
 #include <string>
 
 #include "archive/ArchiveFile.h"
-#include "cli/ArchiveIndex.h"
+#include "archive/ArchiveIndex.h"
+#include "archive/EntryTypes.h"
 #include "cli/Commands.h"
 #include "cli/NameText.h"
 #include "extract/EntryNaming.h"
@@ -67,7 +68,7 @@ std::map<std::string, std::set<std::string>> AllowedFiles(const std::string& arc
     const ArchiveIndex index = LoadIndex(file);
     for (const IndexEntry& e : index.entries) {
         const RelativeTarget t = TargetOf(e.name, naming);
-        const DataRange range = DataRangeOf(EntryTypeOf(e.name), e.dataOffset, e.dataSize);
+        const DataRange range = FileRangeOf(EntryTypeOf(e.name), e.stored);
         std::string stored;
         if (range.size > 0 && range.offset >= 0 &&
             static_cast<uint64_t>(range.offset) + static_cast<uint64_t>(range.size) <= bytes.size())

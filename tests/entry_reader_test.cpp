@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/EntryData.h"
+#include "archive/EntryReader.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -14,7 +14,7 @@ namespace {
 std::string ReadAll(EntryReader& reader, ArchiveFile& file, int32_t offset, int32_t size,
                     EntryReader::Outcome& outcome) {
     std::string got;
-    outcome = reader.Read(file, offset, size, [&](const uint8_t* bytes, size_t count) {
+    outcome = reader.Read(file, {offset, size}, [&](const uint8_t* bytes, size_t count) {
         got.append(reinterpret_cast<const char*>(bytes), count);
         return true;
     });

@@ -1,30 +1,24 @@
-#include "cli/EntryData.h"
+#include "archive/EntryReader.h"
 
 #include <algorithm>
 
-#include "cli/Interrupt.h"
-
-bool DataInside(int64_t fileSize, int32_t offset, int32_t size) {
-    return size <= 0 || (offset >= 0 && int64_t{size} <= fileSize - offset);
-}
-
-EntryReader::Outcome EntryReader::ReadWhole(const ArchiveFile& file, int32_t offset, int32_t size,
+EntryReader::Outcome EntryReader::ReadWhole(const ArchiveFile& file, const DataRange& range,
                                             std::vector<uint8_t>& into) {
     into.clear();
-    into.reserve(static_cast<size_t>(std::max(size, 0)));
-    return Read(file, offset, size, [&](const uint8_t* bytes, size_t count) {
+    into.reserve(static_cast<size_t>(range.Length()));
+    return Read(file, range, [&](const uint8_t* bytes, size_t count) {
         into.insert(into.end(), bytes, bytes + count);
         return true;
     });
 }
 
-EntryReader::Outcome EntryReader::Read(const ArchiveFile& file, int32_t offset, int32_t size,
+EntryReader::Outcome EntryReader::Read(const ArchiveFile& file, const DataRange& range,
                                        const std::function<bool(const uint8_t*, size_t)>& take) {
-    int64_t pos = offset;
-    int64_t remaining = std::max(size, 0);
+    int64_t pos = range.offset;
+    int64_t remaining = range.Length();
     while (remaining > 0) {
-        StopIfInterrupted();
         if (pos < start_ || pos >= start_ + held_) {
+            if (beforeEachRead_) beforeEachRead_();
             // Where the entries are read one after another, a whole chunk,
             // whatever this entry needs: the entries that follow it come with
             // it. Elsewhere (a filter picking entries far apart) only what

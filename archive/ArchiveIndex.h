@@ -1,5 +1,6 @@
-// The whole index of an archive as values: the listed entries in list order
-// and what the walk found on the way; on request every record with its fields.
+// The whole index of an archive as values, as every command reads it: the
+// listed entries in list order and what the walk found on the way; on
+// request every record with its fields.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,3 @@ struct ArchiveIndex {
 // Walks the index in large sequential reads. Raises IoError when the file
 // cannot be read.
 ArchiveIndex LoadIndex(ArchiveFile& file, IndexDetail detail = IndexDetail::Listed);
-
-// "the index is damaged at byte 1,234 (record 17 of 40): ..." for a report.
-std::string DamageText(const ArchiveIndex& index);

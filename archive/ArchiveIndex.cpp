@@ -1,6 +1,4 @@
-#include "cli/ArchiveIndex.h"
-
-#include "text/TextHelpers.h"
+#include "archive/ArchiveIndex.h"
 
 ArchiveIndex LoadIndex(ArchiveFile& file, IndexDetail detail) {
     ArchiveIndex index;
@@ -22,12 +20,4 @@ ArchiveIndex LoadIndex(ArchiveFile& file, IndexDetail detail) {
         index.damagedRecord = index.passedOver + static_cast<int32_t>(index.entries.size()) + 1;
     }
     return index;
-}
-
-std::string DamageText(const ArchiveIndex& index) {
-    return "the index is damaged at byte " + FormatGrouped(static_cast<int32_t>(index.damagedAt)) +
-           " (record " + FormatPlain(index.damagedRecord) + " of " + FormatPlain(index.entryCount) +
-           "): that record does not lie inside the file; the " +
-           FormatPlain(static_cast<int32_t>(index.entries.size())) +
-           " entries before it are listed";
 }

@@ -1,0 +1,61 @@
+#include "extract/WindowsTree.h"
+
+#include "text/SystemNames.h"
+#include "text/WindowsNames.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+const TreeName* TreeFolder::Find(const std::string& key) const {
+    const auto found = names_.find(key);
+    return found == names_.end() ? nullptr : &found->second;
+}
+
+const TreeName& TreeFolder::Add(const std::string& key, TreeName name) {
+    return names_.emplace(key, std::move(name)).first->second;
+}
+
+const TreeName& TreeFolder::PutFile(const std::string& key, const std::string& spelling) {
+    TreeName& name = names_.emplace(key, TreeName{spelling, ItemKind::File}).first->second;
+    name.kind = ItemKind::File;
+    return name;
+}
+
+std::string WindowsTree::KeyOf(const std::string& systemName) {
+#ifdef _WIN32
+    // Upper case as the system's code page has it, which is how Windows
+    // compares the names of the files it makes.
+    std::string key = systemName;
+    if (!key.empty()) CharUpperBuffA(key.data(), static_cast<DWORD>(key.size()));
+    return key;
+#else
+    return NameKey(systemName);
+#endif
+}
+
+std::string WindowsTree::SystemName(const std::string& name) const {
+    return SystemNameOf(name, page_);
+}
+
+std::vector<std::string> WindowsTree::SystemParts(const std::string& relativePath) const {
+    std::vector<std::string> parts = PathParts(relativePath);
+    if (!parts.empty()) parts.back() = WithoutTrailingDotsAndSpaces(parts.back());
+    for (std::string& part : parts) part = SystemName(part);
+    return parts;
+}
+
+std::string WindowsTree::PathKeyOfParts(const std::vector<std::string>& systemParts) {
+    std::string key;
+    for (const std::string& part : systemParts) key += KeyOf(part) + "/";
+    return key;
+}
+
+std::string WindowsTree::PathKey(const std::string& relativePath) const {
+    return PathKeyOfParts(SystemParts(relativePath));
+}
+
+const TreeFolder* WindowsTree::FindFolder(const std::string& keyPath) const {
+    const auto found = folders_.find(keyPath);
+    return found == folders_.end() ? nullptr : &found->second;
+}

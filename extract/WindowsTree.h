@@ -1,0 +1,73 @@
+// The tree Windows makes of files and folders below a folder, as a value any
+// face or command can hold: which names are one name, and which spelling a
+// name keeps. Windows compares the names of a folder without regard to letter
+// case (upper case as it has it for the names' code page) and drops the dots
+// and spaces that end a file's name; a name written again in another case
+// keeps the spelling it was first written in. The command line on Linux, a
+// system that tells such names apart, writes the tree Windows would make by
+// asking this value first; pack finds an entry's file in an extracted tree by it.
+//
+// Paths given to it are relative, their parts entry-name pieces in the names'
+// code page, separated by "\" or "/". Names it hands back are spelled as this
+// system spells them (SystemNames.h).
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "files/FolderItems.h"
+#include "text/CodePage.h"
+
+// A name in a folder, spelled as it stands there.
+struct TreeName {
+    std::string spelling;
+    ItemKind kind = ItemKind::Other;
+};
+
+// One folder's names by their keys (WindowsTree::KeyOf).
+class TreeFolder {
+public:
+    const TreeName* Find(const std::string& key) const;
+    // Adds the name under its key unless a name of that key is there: the
+    // first spelling wins. Returns the name that stands.
+    const TreeName& Add(const std::string& key, TreeName name);
+    // A file is there now under key: written over a file or something else
+    // of that key, it keeps the spelling that stood there.
+    const TreeName& PutFile(const std::string& key, const std::string& spelling);
+    void Erase(const std::string& key) { names_.erase(key); }
+
+    const std::unordered_map<std::string, TreeName>& Names() const { return names_; }
+
+private:
+    std::unordered_map<std::string, TreeName> names_;
+};
+
+class WindowsTree {
+public:
+    explicit WindowsTree(CodePage page = CodePage()) : page_(std::move(page)) {}
+
+    // The key two names of a folder compare equal by, for a name spelled as
+    // this system spells it.
+    static std::string KeyOf(const std::string& systemName);
+    // A name (an entry name's piece) spelled as this system spells it.
+    std::string SystemName(const std::string& name) const;
+    // The named parts of a relative path, spelled as this system spells
+    // them: a doubled separator collapses, the last part (the file's name)
+    // loses the dots and spaces that end it.
+    std::vector<std::string> SystemParts(const std::string& relativePath) const;
+    // The identity of a relative path in the tree: two paths with one key
+    // name one file. Each part's key followed by "/".
+    std::string PathKey(const std::string& relativePath) const;
+    // The same for parts spelled as this system spells them.
+    static std::string PathKeyOfParts(const std::vector<std::string>& systemParts);
+
+    // The folder whose path has this key ("" for the tree's own folder);
+    // an empty one the first time it is asked for.
+    TreeFolder& FolderAt(const std::string& keyPath) { return folders_[keyPath]; }
+    const TreeFolder* FindFolder(const std::string& keyPath) const;
+
+private:
+    CodePage page_;
+    std::unordered_map<std::string, TreeFolder> folders_;
+};
