@@ -1,4 +1,4 @@
-// The five commands, each a function of its options that returns the exit
+// The commands, each a function of its options that returns the exit
 // code, or raises CommandFailure (CommandFailure.h says how each failure ends).
 #pragma once
 
@@ -48,6 +48,25 @@ struct TestOptions {
     unsigned threads = 0;  // 0: one per core
 };
 
+struct PackOptions {
+    std::string archive;  // the base the tree was extracted from
+    std::string folder;   // the tree
+    std::string output;   // the new archive
+    bool flat = false;
+    bool noExtensions = false;
+    bool noGunzip = false;
+    bool add = false;  // files no entry names become new entries
+    bool quiet = false;
+    bool verbose = false;
+    unsigned threads = 0;  // 0: one per core
+};
+
+struct DiffOptions {
+    std::string first, second;
+    bool json = false;
+    EntrySelection selection;
+};
+
 struct InfoOptions {
     std::string archive;
     bool json = false;
@@ -58,3 +77,5 @@ int ExtractArchive(const ExtractOptions& options);
 int CatEntries(const CatOptions& options);
 int TestArchive(const TestOptions& options);
 int DescribeArchive(const InfoOptions& options);
+int PackArchive(const PackOptions& options);
+int DiffArchives(const DiffOptions& options);

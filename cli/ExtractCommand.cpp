@@ -27,10 +27,9 @@
 #include "cli/OutputFolder.h"
 #include "cli/Progress.h"
 #include "cli/RunReport.h"
+#include "cli/TargetPlan.h"
 #include "cli/WorkerPool.h"
-#include "extract/PathSafety.h"
 #include "files/IoError.h"
-#include "gzip/GzName.h"
 #include "text/TextHelpers.h"
 
 namespace {
@@ -148,23 +147,15 @@ void ExtractionRun::WaitFor(const std::vector<std::string>& keys) {
 }
 
 std::optional<EntryPlan> ExtractionRun::Plan(size_t order, const IndexEntry& entry) {
-    EntryPlan plan{TargetOf(entry.name, naming_), {}, std::nullopt};
-    const RelativeTarget& t = plan.target;
-    if (HoldsNulByte(entry.name) || !out_.Holds(t.Path())) {
-        Record(order,
-               EntryResult::Of(
-                   EntryResult::Kind::Failed,
-                   "not written: its name would lead outside the folder, or name a device or "
-                   "a stream"));
-        return std::nullopt;
-    }
-    if (!out_.FitsWindowsPaths(t.Path())) {
+    TargetPlan target = PlanTarget(entry.name, naming_, out_);
+    if (target.verdict != TargetVerdict::Writable) {
         Record(order, EntryResult::Of(EntryResult::Kind::Failed,
-                                      "not written: its path would be longer than Windows allows"));
+                                      "not written: " + NotWrittenReason(target.verdict)));
         return std::nullopt;
     }
-    if (t.decompress) plan.plain = PlainNameOf(t.Path());
-    plan.content = ContentOf(entry, plan.plain.has_value());
+    EntryPlan plan{std::move(target.target), ContentOf(entry, target.plain.has_value()),
+                   std::move(target.plain)};
+    const RelativeTarget& t = plan.target;
     const ExistenceNames names = ExistenceNamesOf(t.Path());
     std::vector<std::string> keys = KeysOf(plan);
     if (!names.shortened.empty()) keys.push_back(out_.PathKey(names.shortened));

@@ -149,6 +149,46 @@ int Run(int argc, char** argv) {
     testCommand->add_flag("-v,--verbose", test.verbose, "print each entry as it is checked");
     AddCodePage(*testCommand, codePage);
 
+    PackOptions pack;
+    CLI::App* packCommand = app.add_subcommand(
+        "pack",
+        "Puts an edited tree back into an archive: FOLDER as extract made it from BASE, with the "
+        "same naming options. Unchanged files keep their entries' stored bytes, edited ones are "
+        "packed anew, every record keeps its fields; the new archive goes to -o, never over BASE.");
+    packCommand->add_option("BASE", pack.archive, "the .h4r file the tree was extracted from")
+        ->required();
+    packCommand->add_option("FOLDER", pack.folder, "the extracted and edited tree")->required();
+    packCommand->add_option("-o,--output", pack.output, "the new .h4r file (replaced if there)")
+        ->required();
+    packCommand->add_flag("--flat", pack.flat, "the tree was extracted with --flat");
+    packCommand->add_flag("--no-extensions", pack.noExtensions,
+                          "the tree was extracted with --no-extensions");
+    packCommand->add_flag("--no-gunzip", pack.noGunzip, "the tree was extracted with --no-gunzip");
+    packCommand->add_flag("--add", pack.add,
+                          "files no entry names become new entries, in sorted order, named by "
+                          "the naming rule backwards (sound/music/x.mp3: sound.music.x.h4d); "
+                          "gzip-packed unless their type is stored plain; the fields pack "
+                          "cannot know are zero");
+    AddThreads(*packCommand, pack.threads);
+    packCommand->add_flag("-q,--quiet", pack.quiet, "no progress line and no summary");
+    packCommand->add_flag("-v,--verbose", pack.verbose,
+                          "name each entry changed or added, and each kept as it is for want of "
+                          "a file extract writes");
+    AddCodePage(*packCommand, codePage);
+
+    DiffOptions diff;
+    CLI::App* diffCommand = app.add_subcommand(
+        "diff",
+        "Lists the entries only in A, only in B, and changed (stored bytes differ; \"same "
+        "content\" where what extract makes of them is equal), and the records whose other "
+        "fields differ. Exit code 0: the same, 1: different, 2: trouble.");
+    diffCommand->add_option("A", diff.first, "the first .h4r file")->required();
+    diffCommand->add_option("B", diff.second, "the second .h4r file")->required();
+    diffCommand->add_flag("--json", diff.json,
+                          "a JSON array of {name, status, same_content, fields} instead");
+    AddSelection(*diffCommand, diff.selection);
+    AddCodePage(*diffCommand, codePage);
+
     InfoOptions info;
     CLI::App* infoCommand = app.add_subcommand(
         "info", "File size, entry counts, counts and bytes per type, and the state of the index.");
@@ -176,6 +216,8 @@ int Run(int argc, char** argv) {
     if (listCommand->parsed()) return ListArchive(list);
     if (extractCommand->parsed()) return ExtractArchive(extract);
     if (testCommand->parsed()) return TestArchive(test);
+    if (packCommand->parsed()) return PackArchive(pack);
+    if (diffCommand->parsed()) return DiffArchives(diff);
     return DescribeArchive(info);
 }
 

@@ -42,6 +42,14 @@ RelativeTarget TargetOf(const std::string& entryName, const NamingOptions& optio
     return t;
 }
 
+std::string EntryNameOf(const std::vector<std::string>& parts) {
+    std::string name;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) name += parts[i] + ".";
+    const std::string& file = parts.empty() ? std::string() : parts.back();
+    const size_t dot = file.rfind('.');
+    return name + (dot == std::string::npos ? file : file.substr(0, dot)) + ".h4d";
+}
+
 ExistenceNames ExistenceNamesOf(const std::string& relativePath) {
     // Three characters, whatever the target: for a ".gz" target that is the
     // suffix; for others it finds what Windows makes of the shorter name.

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // The options that decide a target, as the window's check boxes give them.
 struct NamingOptions {
@@ -34,6 +35,13 @@ struct RelativeTarget {
 // last two as the file's name; the flat layout joins all pieces with ".".
 // With extensions, the last piece becomes the extension.
 RelativeTarget TargetOf(const std::string& entryName, const NamingOptions& options);
+
+// The naming rule run backwards, for a file at a relative path (its parts in
+// the names' code page): the folders' names, then the file's name with its
+// last dotted piece (the extension) replaced by "h4d", as the archive's names
+// end, all joined with ".". Whether an entry of that name goes back to that
+// path is for the caller to check with TargetOf: many paths have none.
+std::string EntryNameOf(const std::vector<std::string>& parts);
 
 // The existence rule: a target counts as there when a file of its path is,
 // or one of its path less the last three characters (for a ".gz" target,

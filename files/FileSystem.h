@@ -15,3 +15,8 @@ bool FolderExists(const std::string& path);
 // Creates the folder together with all its missing parents; true when it exists afterwards.
 bool ForceFolders(const std::string& path);
 bool EraseFile(const std::string& path);
+
+// Whether two paths, as the system names them (no "\\" turned into "/"),
+// name one file: the same path, a link to it, another hard link. False when
+// either is missing.
+bool IsSameFile(const std::string& a, const std::string& b);

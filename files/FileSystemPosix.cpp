@@ -42,3 +42,9 @@ bool ForceFolders(const std::string& path) {
 bool EraseFile(const std::string& path) {
     return unlink(NativePath(path).c_str()) == 0;
 }
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+    struct stat first, second;
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}

@@ -12,3 +12,12 @@ struct FolderItem {
     std::string name;
     ItemKind kind = ItemKind::Other;
 };
+
+// What the folder at path holds (the path may pass through links; what it
+// holds is listed as it is). Raises IoError.
+std::vector<FolderItem> ListFolder(const std::string& path);
+
+#ifndef _WIN32
+// The same for a folder open as descriptor; shownPath names it in errors.
+std::vector<FolderItem> ListOpenFolder(int descriptor, const std::string& shownPath);
+#endif

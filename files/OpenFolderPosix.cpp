@@ -1,4 +1,3 @@
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,32 +28,5 @@ OpenFolder::~OpenFolder() {
 }
 
 std::vector<FolderItem> OpenFolder::List() const {
-    // A descriptor of its own: the listing moves its position.
-    const int fd = openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) throw IoError(errno, path_);
-    DIR* dir = fdopendir(fd);
-    if (!dir) {
-        const int code = errno;
-        close(fd);
-        throw IoError(code, path_);
-    }
-    std::vector<FolderItem> items;
-    while (const dirent* e = readdir(dir)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        ItemKind kind = ItemKind::Other;
-        struct stat st;
-        if (e->d_type == DT_REG)
-            kind = ItemKind::File;
-        else if (e->d_type == DT_DIR)
-            kind = ItemKind::Folder;
-        else if (e->d_type == DT_UNKNOWN &&
-                 fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-            kind = S_ISREG(st.st_mode)   ? ItemKind::File
-                   : S_ISDIR(st.st_mode) ? ItemKind::Folder
-                                         : ItemKind::Other;
-        items.push_back({name, kind});
-    }
-    closedir(dir);
-    return items;
+    return ListOpenFolder(fd_, path_);
 }

@@ -19,6 +19,14 @@
 #include "files/OpenFolder.h"
 #endif
 
+class PendingFile;
+
+// The pending file of a whole path, as the system names it: made in the
+// path's folder (the current one where it names none), and put in place as
+// the path by CommitAs.
+std::unique_ptr<PendingFile> PendingFileFor(const std::string& path);
+void CommitAs(std::unique_ptr<PendingFile> file, const std::string& path);
+
 class PendingFile {
 public:
 #ifdef _WIN32

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 #include "files/IoError.h"
@@ -166,4 +167,24 @@ void PendingFile::Commit(const std::shared_ptr<const OpenFolder>& folder, const 
         throw IoError(errno, folder->PathOf(name));
     partial_->Keep();
     Close(folder->PathOf(name));
+}
+
+namespace {
+
+// The folder part of a path, and its last part.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+}  // namespace
+
+std::unique_ptr<PendingFile> PendingFileFor(const std::string& path) {
+    return std::make_unique<PendingFile>(OpenFolder::Open(SplitPath(path).first));
+}
+
+void CommitAs(std::unique_ptr<PendingFile> file, const std::string& path) {
+    const auto [folder, name] = SplitPath(path);
+    file->Commit(OpenFolder::Open(folder), name);
 }

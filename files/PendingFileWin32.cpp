@@ -61,3 +61,13 @@ void PendingFile::Commit(const std::string& target) {
         throw IoError(LastError(), target);
     partial_.Keep();
 }
+
+std::unique_ptr<PendingFile> PendingFileFor(const std::string& path) {
+    const size_t end = path.find_last_of("\\/:");
+    return std::make_unique<PendingFile>(end == std::string::npos ? std::string(".\\")
+                                                                  : path.substr(0, end + 1));
+}
+
+void CommitAs(std::unique_ptr<PendingFile> file, const std::string& path) {
+    file->Commit(path);
+}

@@ -9,12 +9,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "files/ByteSink.h"
+
 // Where the inflated bytes go; false stops the inflation.
-class InflateSink {
-public:
-    virtual ~InflateSink() = default;
-    virtual bool Write(const uint8_t* bytes, size_t count) = 0;
-};
+using InflateSink = ByteSink;
 
 enum class InflateResult {
     Inflating,     // so far so good: push more, or finish

@@ -73,3 +73,19 @@ std::string CodePage::ToUtf8(const std::string& text) const {
     for (const char c : text) AppendUtf8(out, points_[static_cast<unsigned char>(c)]);
     return out;
 }
+
+bool CodePage::FromUtf8(const std::string& utf8, std::string& into) const {
+    into.clear();
+    for (size_t i = 0; i < utf8.size();) {
+        uint32_t c = 0;
+        size_t length = 1;
+        if (!DecodeUtf8(utf8, i, c, length)) return false;
+        // The first byte that stands for the character, as Windows converts back.
+        size_t b = 0;
+        while (b < points_.size() && points_[b] != c) ++b;
+        if (b == points_.size()) return false;
+        into += static_cast<char>(b);
+        i += length;
+    }
+    return true;
+}

@@ -31,6 +31,8 @@ public:
     // the same value, as Windows converts code page 1252's five.
     uint32_t CodePointOf(unsigned char byte) const { return points_[byte]; }
     std::string ToUtf8(const std::string& text) const;
+    // The page's bytes for UTF-8 text; false when a character is not in the page.
+    bool FromUtf8(const std::string& utf8, std::string& into) const;
 
 private:
     int number_;

@@ -8,3 +8,13 @@ std::string SystemNameOf(const std::string& name, const CodePage& page) {
     return page.ToUtf8(name);
 #endif
 }
+
+bool NameFromSystem(const std::string& systemName, const CodePage& page, std::string& name) {
+#ifdef _WIN32
+    (void)page;
+    name = systemName;
+    return true;
+#else
+    return page.FromUtf8(systemName, name);
+#endif
+}

@@ -10,3 +10,7 @@
 
 // The name as this system spells it.
 std::string SystemNameOf(const std::string& name, const CodePage& page);
+
+// The name in the code page for a name this system spells; false when a
+// character of it is not in the page.
+bool NameFromSystem(const std::string& systemName, const CodePage& page, std::string& name);

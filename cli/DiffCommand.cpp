@@ -1,0 +1,217 @@
+// diff: what tells two archives apart, entry by entry. Entries are matched by
+// name (the second of one name in A with the second in B); an entry is
+// changed when its stored bytes differ, and "same content" where what extract
+// makes of them is equal all the same. Records whose fields the window does
+// not interpret differ are named too. Exit codes as cmp and diff give them.
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+
+#include "archive/EntryContent.h"
+#include "cli/Commands.h"
+#include "cli/Console.h"
+#include "cli/EntryFilter.h"
+#include "cli/NameText.h"
+#include "cli/OpenArchive.h"
+
+namespace {
+
+constexpr int kExitDifferent = 1;
+constexpr int32_t kSlice = 1 << 20;
+
+struct Difference {
+    enum class Kind { OnlyInFirst, OnlyInSecond, Changed, FieldsOnly };
+    Kind kind;
+    const IndexRecord* record;        // in A, or in B for OnlyInSecond
+    bool sameContent = false;         // Changed: the contents are equal
+    std::vector<const char*> fields;  // the fields that differ
+};
+
+// The fields of two records that differ, by the names list --all --json gives them.
+std::vector<const char*> FieldsThatDiffer(const RecordFields& a, const RecordFields& b) {
+    std::vector<const char*> fields;
+    if (a.afterSize != b.afterSize) fields.push_back("after_size");
+    if (a.second != b.second) fields.push_back("second");
+    if (a.afterThirdLength != b.afterThirdLength) fields.push_back("after_third_length");
+    if (a.extra != b.extra) fields.push_back("extra");
+    return fields;
+}
+
+// The bytes given, compared with bytes held.
+class HeldComparison : public ByteSink {
+public:
+    explicit HeldComparison(const std::string& held) : held_(held) {}
+    bool Write(const uint8_t* bytes, size_t count) override {
+        if (at_ > held_.size() || count > held_.size() - at_ ||
+            std::memcmp(held_.data() + at_, bytes, count) != 0)
+            return false;
+        at_ += count;
+        return true;
+    }
+    bool Whole() const { return at_ == held_.size(); }
+
+private:
+    const std::string& held_;
+    size_t at_ = 0;
+};
+
+class Collect : public ByteSink {
+public:
+    bool Write(const uint8_t* bytes, size_t count) override {
+        text.append(reinterpret_cast<const char*>(bytes), count);
+        return true;
+    }
+    std::string text;
+};
+
+class Comparison {
+public:
+    Comparison(const ArchiveFile& first, const ArchiveFile& second)
+        : first_(first), second_(second), firstDecoder_(first), secondDecoder_(second) {}
+
+    // The stored bytes of both ranges are the same. A range that does not lie
+    // inside its file has no bytes to compare: it is the same only as another
+    // such range of the same offset and size.
+    bool SameStored(const DataRange& a, const DataRange& b) {
+        if (a.size != b.size) return false;
+        const bool insideA = a.InsideFile(first_.Size()), insideB = b.InsideFile(second_.Size());
+        if (!insideA || !insideB) return !insideA && !insideB && a.offset == b.offset;
+        for (int64_t done = 0; done < a.Length(); done += kSlice) {
+            const auto n = static_cast<int32_t>(std::min<int64_t>(kSlice, a.Length() - done));
+            const auto at = static_cast<int32_t>(done);
+            if (firstReader_.ReadWhole(first_, {a.offset + at, n}, firstBytes_) !=
+                    EntryReader::Outcome::Read ||
+                secondReader_.ReadWhole(second_, {b.offset + at, n}, secondBytes_) !=
+                    EntryReader::Outcome::Read ||
+                firstBytes_ != secondBytes_)
+                return false;
+        }
+        return true;
+    }
+
+    // What extract makes of both entries, unpacked, is the same.
+    bool SameContent(const IndexEntry& a, const IndexEntry& b) {
+        const ContentPlan planA = ContentOf(a, true), planB = ContentOf(b, true);
+        if (!planA.range.InsideFile(first_.Size()) || !planB.range.InsideFile(second_.Size()))
+            return false;
+        Collect held;
+        const ContentOutcome outcomeB = secondDecoder_.Decode(planB, held);
+        if (outcomeB != ContentOutcome::Done) return false;
+        HeldComparison comparison(held.text);
+        return firstDecoder_.Decode(planA, comparison) == ContentOutcome::Done &&
+               comparison.Whole();
+    }
+
+private:
+    const ArchiveFile& first_;
+    const ArchiveFile& second_;
+    EntryReader firstReader_, secondReader_;
+    std::vector<uint8_t> firstBytes_, secondBytes_;
+    ContentDecoder firstDecoder_, secondDecoder_;
+};
+
+std::vector<Difference> Differences(const OpenedArchive& first, const OpenedArchive& second,
+                                    const EntryFilter& filter) {
+    // B's records of each name in index order, and how many of them A took.
+    struct SameName {
+        std::vector<const IndexRecord*> records;
+        size_t taken = 0;
+    };
+    std::unordered_map<std::string, SameName> byName;
+    for (const IndexRecord& b : second.index.records)
+        if (filter.Takes(b.entry.name)) byName[b.entry.name].records.push_back(&b);
+    Comparison comparison(*first.file, *second.file);
+    std::vector<Difference> differences;
+    for (const IndexRecord& a : first.index.records) {
+        if (!filter.Takes(a.entry.name)) continue;
+        SameName& same = byName[a.entry.name];
+        if (same.taken == same.records.size()) {
+            differences.push_back({Difference::Kind::OnlyInFirst, &a, false, {}});
+            continue;
+        }
+        const IndexRecord& b = *same.records[same.taken++];
+        Difference d{Difference::Kind::FieldsOnly, &a, false, FieldsThatDiffer(a.fields, b.fields)};
+        if (!comparison.SameStored(a.entry.stored, b.entry.stored)) {
+            d.kind = Difference::Kind::Changed;
+            d.sameContent = comparison.SameContent(a.entry, b.entry);
+        }
+        if (d.kind == Difference::Kind::Changed || !d.fields.empty()) differences.push_back(d);
+    }
+    for (const IndexRecord& b : second.index.records) {
+        if (!filter.Takes(b.entry.name)) continue;
+        const SameName& same = byName[b.entry.name];
+        // Those of a name that A had fewer of: the last ones.
+        const auto at = std::find(same.records.begin(), same.records.end(), &b);
+        if (static_cast<size_t>(at - same.records.begin()) >= same.taken)
+            differences.push_back({Difference::Kind::OnlyInSecond, &b, false, {}});
+    }
+    return differences;
+}
+
+std::string FieldList(const Difference& d) {
+    std::string list;
+    for (const char* field : d.fields) list += std::string(list.empty() ? "" : ", ") + field;
+    return list;
+}
+
+void PrintText(const DiffOptions& options, const std::vector<Difference>& differences) {
+    for (const Difference& d : differences) {
+        const std::string name = Printable(d.record->entry.name);
+        std::string line;
+        switch (d.kind) {
+            case Difference::Kind::OnlyInFirst:
+                line = "only in " + Printable(options.first) + ": " + name;
+                break;
+            case Difference::Kind::OnlyInSecond:
+                line = "only in " + Printable(options.second) + ": " + name;
+                break;
+            case Difference::Kind::Changed:
+                line = std::string(d.sameContent ? "changed, same content: " : "changed: ") + name;
+                break;
+            case Difference::Kind::FieldsOnly:
+                line = "fields differ: " + name;
+                break;
+        }
+        if (d.kind != Difference::Kind::FieldsOnly && !d.fields.empty())
+            line += " (fields differ: " + FieldList(d) + ")";
+        else if (d.kind == Difference::Kind::FieldsOnly)
+            line += " (" + FieldList(d) + ")";
+        std::printf("%s\n", line.c_str());
+    }
+}
+
+void PrintJson(const std::vector<Difference>& differences) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const Difference& d : differences) {
+        static const char* const kKinds[] = {"only_in_first", "only_in_second", "changed",
+                                             "fields_differ"};
+        nlohmann::ordered_json item = {{"name", NameInUtf8(d.record->entry.name)},
+                                       {"status", kKinds[static_cast<int>(d.kind)]}};
+        if (d.kind == Difference::Kind::Changed) item["same_content"] = d.sameContent;
+        if (!d.fields.empty()) item["fields"] = d.fields;
+        list.push_back(item);
+    }
+    const std::string text = list.dump(1) + "\n";
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+}  // namespace
+
+int DiffArchives(const DiffOptions& options) {
+    const OpenedArchive first = OpenArchive(options.first, IndexDetail::EveryField);
+    const OpenedArchive second = OpenArchive(options.second, IndexDetail::EveryField);
+    const bool damaged = ReportDamage(options.first, first.index);
+    if (ReportDamage(options.second, second.index) || damaged)
+        throw CommandFailure{"diff needs the whole index of both archives"};
+    const EntryFilter filter(options.selection.types, options.selection.names);
+    const std::vector<Difference> differences = Differences(first, second, filter);
+    if (options.json)
+        PrintJson(differences);
+    else
+        PrintText(options, differences);
+    std::fflush(stdout);
+    return differences.empty() ? kExitDone : kExitDifferent;
+}
