@@ -50,12 +50,15 @@ TEST(Completion, OffersCommandsOptionsAndValues) {
         Words words;
         Words offered;
     } cases[] = {
-        {{"h4rx-cli", ""}, {"--help", "--version", "cat", "extract", "info", "list", "test"}},
+        {{"h4rx-cli", ""},
+         {"--help", "--version", "cat", "diff", "extract", "info", "list", "pack", "test"}},
         {{"h4rx-cli", "e"}, {"extract"}},
         {{"h4rx-cli", "--version", "l"}, {"list"}},
         {{"h4rx-cli", "extract", "--no"}, {"--no-extensions", "--no-gunzip"}},
         {{"h4rx-cli", "info", "-"}, {"--codepage", "--help", "--json"}},
         {{"h4rx-cli", "cat", "a.h4r", "--f"}, {"--force"}},
+        {{"h4rx-cli", "pack", "a.h4r", "dir", "--a"}, {"--add"}},
+        {{"h4rx-cli", "diff", "--j"}, {"--json"}},
         {{"h4rx-cli", "cat", "--type", "b"}, {"battlefield_preset_map", "bink", "bitmap_raw"}},
         {{"h4rx-cli", "list", "--codepage", "125"},
          {"1250", "1251", "1252", "1253", "1254", "1255", "1256", "1257", "1258"}},
@@ -86,6 +89,13 @@ TEST(Completion, OffersArchivesThenCatsEntryNames) {
     const std::string program = cli::ProgramPath();
 
     EXPECT_EQ(Complete({program, "list", dir.File("")}),
+              (Words{dir.File("game.h4r"), dir.File("sub")}));
+    // pack takes a folder after its archive, diff a second archive, pack's -o an archive.
+    EXPECT_EQ(Complete({program, "pack", dir.File("game.h4r"), dir.File("")}),
+              (Words{dir.File("sub")}));
+    EXPECT_EQ(Complete({program, "diff", dir.File("game.h4r"), dir.File("")}),
+              (Words{dir.File("game.h4r"), dir.File("sub")}));
+    EXPECT_EQ(Complete({program, "pack", "-o", dir.File("")}),
               (Words{dir.File("game.h4r"), dir.File("sub")}));
     EXPECT_EQ(Complete({program, "cat", "--no-gunzip", dir.File("game.h4r"), "sound.m"}),
               (Words{"sound.music.battle.h4d", "sound.music.theme.h4d"}));
