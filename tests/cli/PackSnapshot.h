@@ -33,9 +33,10 @@ inline ArchiveView ViewOf(const std::string& path) {
         view.records.push_back(
             {r.entry.name, r.fields.afterSize, r.fields.second, r.fields.afterThirdLength,
              r.fields.extra,
-             s.InsideFile(file.Size())
-                 ? bytes.substr(static_cast<size_t>(s.offset), static_cast<size_t>(s.Length()))
-                 : "(outside)"});
+             s.Empty()                ? ""
+             : s.InsideFile(file.Size()) ? bytes.substr(static_cast<size_t>(s.offset),
+                                                        static_cast<size_t>(s.Length()))
+                                         : "(outside)"});
     }
     return view;
 }
