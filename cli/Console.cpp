@@ -12,10 +12,14 @@
 #endif
 
 std::string Printable(const std::string& text) {
-    std::string shown = text;
+    return SystemNameOf(ShownPath(text), NameCodePage());
+}
+
+std::string ShownPath(const std::string& systemPath) {
+    std::string shown = systemPath;
     for (char& c : shown)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return SystemNameOf(shown, NameCodePage());
+    return shown;
 }
 
 void Warn(const std::string& message) {

@@ -13,6 +13,10 @@ constexpr char kProgramName[] = "h4rx-cli";
 // do (NameText.h).
 std::string Printable(const std::string& text);
 
+// A path as the system spells it (a file's name on disk), as text to print:
+// its control characters become "?", as in Printable; nothing is converted.
+std::string ShownPath(const std::string& systemPath);
+
 // One line on standard error: "h4rx-cli: " and the message.
 void Warn(const std::string& message);
 

@@ -4,8 +4,12 @@
 #include "files/IoError.h"
 #include "gzip/PendingFileSink.h"
 
-EntryWriter::EntryWriter(const ArchiveFile& archive, OutputFolder& out, bool overwrite)
-    : decoder_(archive, StopIfInterrupted), out_(out), overwrite_(overwrite) {}
+EntryWriter::EntryWriter(const ArchiveFile& archive, OutputFolder& out, bool overwrite,
+                         bool showWritten)
+    : decoder_(archive, StopIfInterrupted),
+      out_(out),
+      overwrite_(overwrite),
+      showWritten_(showWritten) {}
 
 ContentOutcome EntryWriter::CopyContent(const ExtractJob& job, const ContentPlan& plan,
                                         PendingFile& file, int64_t& bytes) {
@@ -60,7 +64,7 @@ void EntryWriter::Write(ExtractJob& job) {
         return;
     }
     try {
-        out_.Commit(std::move(file), path);
+        out_.Commit(std::move(file), path, showWritten_ ? &job.result.written : nullptr);
     } catch (const IoError& e) {
         job.result = EntryResult::Of(EntryResult::Kind::Failed,
                                      "cannot create " + out_.DisplayPath(path) + ": " + e.Reason());
@@ -72,6 +76,6 @@ void EntryWriter::Write(ExtractJob& job) {
     job.result.kind = keptBecause.empty() ? EntryResult::Kind::Written : EntryResult::Kind::Failed;
     if (!keptBecause.empty())
         job.result.message = keptBecause + ": kept as " + out_.DisplayPath(path);
-    job.result.written = out_.DisplayPath(path);
+    job.result.wrote = true;
     job.result.bytes = bytes;
 }

@@ -13,7 +13,8 @@
 
 class EntryWriter {
 public:
-    EntryWriter(const ArchiveFile& archive, OutputFolder& out, bool overwrite);
+    // showWritten: each result names the path written (for -v).
+    EntryWriter(const ArchiveFile& archive, OutputFolder& out, bool overwrite, bool showWritten);
 
     // Fills job.result. Raises IoError only for the archive, and
     // Interruption after a Ctrl-C; the pending file is then removed.
@@ -27,5 +28,6 @@ private:
     ContentDecoder decoder_;
     OutputFolder& out_;
     const bool overwrite_;
+    const bool showWritten_;
     std::string writeError_;
 };

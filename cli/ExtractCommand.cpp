@@ -59,7 +59,8 @@ public:
 private:
     EntryWriter& Writer(unsigned worker) {
         if (!writers_[worker])
-            writers_[worker] = std::make_unique<EntryWriter>(archive_, out_, options_.overwrite);
+            writers_[worker] =
+                std::make_unique<EntryWriter>(archive_, out_, options_.overwrite, options_.verbose);
         return *writers_[worker];
     }
 
@@ -153,11 +154,16 @@ std::optional<EntryPlan> ExtractionRun::Plan(size_t order, const IndexEntry& ent
                                       "not written: " + NotWrittenReason(target.verdict)));
         return std::nullopt;
     }
-    EntryPlan plan{std::move(target.target), ContentOf(entry, target.plain.has_value()),
-                   std::move(target.plain)};
+    EntryPlan plan{std::move(target.target),
+                   ContentOf(entry, target.plain.has_value()),
+                   std::move(target.plain),
+                   {},
+                   {}};
     const RelativeTarget& t = plan.target;
     const ExistenceNames names = ExistenceNamesOf(t.Path());
-    std::vector<std::string> keys = KeysOf(plan);
+    plan.keys = KeysOf(plan);
+    plan.looseFolders = LooseFoldersOf(t);
+    std::vector<std::string> keys = plan.keys;
     if (!names.shortened.empty()) keys.push_back(out_.PathKey(names.shortened));
     if (t.folderLayout)
         for (std::string& key : FolderKeysOf(t.folder)) keys.push_back(std::move(key));
@@ -195,8 +201,8 @@ void ExtractionRun::Queue(size_t order, const IndexEntry& entry, EntryPlan plan)
             return;
         }
     }
-    for (std::string& key : KeysOf(job.plan)) pending_[key] = order;
-    for (std::string& key : LooseFoldersOf(job.plan.target)) ++loose_[key];
+    for (const std::string& key : job.plan.keys) pending_[key] = order;
+    for (const std::string& key : job.plan.looseFolders) ++loose_[key];
     batchBytes_ += job.stored.size();
     bytesInFlight_ += job.stored.size();
     batch_.push_back(std::move(job));
@@ -215,11 +221,11 @@ void ExtractionRun::SubmitBatch() {
 
 void ExtractionRun::Absorb(std::vector<ExtractJob>& batch) {
     for (ExtractJob& job : batch) {
-        for (const std::string& key : KeysOf(job.plan)) {
+        for (const std::string& key : job.plan.keys) {
             const auto found = pending_.find(key);
             if (found != pending_.end() && found->second == job.order) pending_.erase(found);
         }
-        for (const std::string& key : LooseFoldersOf(job.plan.target)) --loose_[key];
+        for (const std::string& key : job.plan.looseFolders) --loose_[key];
         bytesInFlight_ -= job.stored.size();
         // Nothing more is started; what was handed over is finished, so that
         // every entry before this one is written as one thread writes it.
@@ -240,8 +246,8 @@ void ExtractionRun::ReportInOrder() {
         const EntryResult& r = next->second;
         const IndexEntry& entry = *chosen_[reported_];
         // After the entry that ended the run, only what was written anyway.
-        if (endedAt_ && reported_ > *endedAt_ && r.written.empty()) continue;
-        if (!r.written.empty()) {
+        if (endedAt_ && reported_ > *endedAt_ && !r.wrote) continue;
+        if (r.wrote) {
             if (options_.verbose) std::printf("%s\n", r.written.c_str());
             bytesWritten += r.bytes;
         }

@@ -22,6 +22,11 @@ struct EntryPlan {
     // The name less ".gz" that an inflated entry gets; none when the entry is
     // not inflated, or no name would be left.
     std::optional<std::string> plain;
+    // Keys of the files the job may write or remove (its target, its plain
+    // name), and of the folders its path passes through that its own
+    // decision did not make: worked out once, as the run and the absorbing
+    // of finished jobs both need them.
+    std::vector<std::string> keys, looseFolders;
 };
 
 // What came of one entry, as the report tells it.
@@ -35,7 +40,8 @@ struct EntryResult {
     };
     Kind kind = Kind::Untouched;
     std::string message;  // for Failed and EndsRun
-    std::string written;  // the path written, for -v; empty when nothing was
+    bool wrote = false;   // a file was written
+    std::string written;  // its path as it stands on disk, for -v
     int64_t bytes = 0;    // bytes written
 
     static EntryResult Of(Kind kind, std::string message = {}) {

@@ -47,8 +47,10 @@ public:
     std::unique_ptr<PendingFile> Create(const std::string& folder);
     // Puts the finished file in place as path; a file already there (in any
     // letter case) is replaced and keeps its spelling. On failure the pending
-    // file is removed.
-    void Commit(std::unique_ptr<PendingFile> file, const std::string& path);
+    // file is removed. With shownAs, the path the file now has, spelled as
+    // it stands on disk, as the user's system shows it.
+    void Commit(std::unique_ptr<PendingFile> file, const std::string& path,
+                std::string* shownAs = nullptr);
     // Removes the file at path, if there is one.
     void Remove(const std::string& path);
 

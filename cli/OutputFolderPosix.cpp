@@ -241,7 +241,8 @@ std::unique_ptr<PendingFile> OutputFolder::Create(const std::string& folder) {
     return std::make_unique<PendingFile>(std::move(handle));
 }
 
-void OutputFolder::Commit(std::unique_ptr<PendingFile> file, const std::string& path) {
+void OutputFolder::Commit(std::unique_ptr<PendingFile> file, const std::string& path,
+                          std::string* shownAs) {
     FileEntry entry;
     std::shared_ptr<OpenFolder> handle;
     {
@@ -254,6 +255,12 @@ void OutputFolder::Commit(std::unique_ptr<PendingFile> file, const std::string& 
         if (const TreeName* found = state_->ListingOf(entry.folder).Find(entry.key)) {
             if (found->kind == ItemKind::Folder) throw IoError(EISDIR, DisplayPath(path));
             entry.name = found->spelling;  // the first spelling stays
+        }
+        const Folder& folder = state_->folders[entry.folder];
+        if (shownAs) {
+            *shownAs = state_->root;
+            for (const std::string& name : folder.names) *shownAs += "/" + name;
+            *shownAs = ShownPath(*shownAs + "/" + entry.name);
         }
         handle = state_->Handle(state_->folders[entry.folder]);
     }

@@ -55,7 +55,8 @@ std::unique_ptr<PendingFile> OutputFolder::Create(const std::string& folder) {
     return std::make_unique<PendingFile>(state_->root + folder);
 }
 
-void OutputFolder::Commit(std::unique_ptr<PendingFile> file, const std::string& path) {
+void OutputFolder::Commit(std::unique_ptr<PendingFile> file, const std::string& path,
+                          std::string* shownAs) {
     std::string target = state_->root + path;
     // A file already there keeps its spelling: look it up, unless the name
     // holds wildcards, which no file name can.
@@ -69,6 +70,7 @@ void OutputFolder::Commit(std::unique_ptr<PendingFile> file, const std::string& 
         }
     }
     file->Commit(target);
+    if (shownAs) *shownAs = ShownPath(target);
 }
 
 void OutputFolder::Remove(const std::string& path) {

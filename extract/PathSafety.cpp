@@ -6,9 +6,9 @@
 #include "text/TextHelpers.h"
 #include "text/WindowsNames.h"
 
-bool IsPlainComponent(const std::string& component) {
+bool IsPlainComponent(std::string_view component) {
     if (component.empty()) return false;
-    if (component.find_first_of(std::string(":\0", 2)) != std::string::npos) return false;
+    if (component.find_first_of(std::string_view(":\0", 2)) != std::string_view::npos) return false;
     // Covers "." and "..", and every name that Windows would strip to another one.
     if (component.back() == '.' || component.back() == ' ') return false;
     return !IsDeviceName(component);
@@ -29,7 +29,7 @@ bool IsSafeBelow(const std::string& relativePath, bool leadingSeparatorCollapses
     size_t begin = 0;
     for (size_t i = 0; i <= relativePath.size(); ++i) {
         if (i < relativePath.size() && !IsPathSeparator(relativePath[i])) continue;
-        const std::string component = relativePath.substr(begin, i - begin);
+        const std::string_view component = std::string_view(relativePath).substr(begin, i - begin);
         const bool last = i == relativePath.size();
         if (component.empty()) {
             if (last || (begin == 0 && !leadingSeparatorCollapses)) return false;

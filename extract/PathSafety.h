@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // True when relativePath, joined to a folder, names a plain file strictly
 // below it: every component ("\" and "/" both separate, as on Windows) is a
@@ -48,4 +49,4 @@ bool IsInsideFolder(const std::string& destinationFolder, const std::string& tar
 bool HoldsNulByte(const std::string& entryName);
 
 // One named path component: not empty, no ":" or NUL, no trailing "." or " ", no device.
-bool IsPlainComponent(const std::string& component);
+bool IsPlainComponent(std::string_view component);

@@ -1,5 +1,7 @@
 #include "extract/WindowsTree.h"
 
+#include <algorithm>
+
 #include "text/SystemNames.h"
 #include "text/WindowsNames.h"
 
@@ -52,7 +54,38 @@ std::string WindowsTree::PathKeyOfParts(const std::vector<std::string>& systemPa
 }
 
 std::string WindowsTree::PathKey(const std::string& relativePath) const {
-    return PathKeyOfParts(SystemParts(relativePath));
+    // Most names are ASCII: every code page spells them as they are, and
+    // their upper case is A to Z. Worked out in one pass, without parts.
+    const bool ascii = std::all_of(relativePath.begin(), relativePath.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) return PathKeyOfParts(SystemParts(relativePath));
+    std::string key;
+    key.reserve(relativePath.size() + 1);
+    size_t lastPart = 0;  // where the last part's key begins
+    bool inPart = false;
+    for (const char c : relativePath) {
+        if (IsPathSeparator(c)) {
+            if (inPart) key += '/';
+            inPart = false;
+            continue;
+        }
+        if (!inPart) lastPart = key.size();
+        inPart = true;
+        key += c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    }
+    if (inPart) {
+        // The file's name without the dots and spaces Windows drops.
+        while (key.size() > lastPart && (key.back() == '.' || key.back() == ' ')) key.pop_back();
+        key += '/';
+    } else if (!key.empty()) {
+        // A path ending in a separator: its last part is the one before it.
+        key.pop_back();
+        size_t end = key.size();
+        while (end > 0 && key[end - 1] != '/') --end;
+        while (key.size() > end && (key.back() == '.' || key.back() == ' ')) key.pop_back();
+        key += '/';
+    }
+    return key;
 }
 
 const TreeFolder* WindowsTree::FindFolder(const std::string& keyPath) const {

@@ -1,5 +1,7 @@
 #include "text/CodePage.h"
 
+#include <algorithm>
+
 #include "text/Utf8.h"
 
 #ifdef _WIN32
@@ -68,6 +70,10 @@ CodePage::CodePage(int number) : number_(number) {
 }
 
 std::string CodePage::ToUtf8(const std::string& text) const {
+    // Every page holds ASCII as it is.
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return text;
     std::string out;
     out.reserve(text.size());
     for (const char c : text) AppendUtf8(out, points_[static_cast<unsigned char>(c)]);

@@ -1,5 +1,6 @@
 #include "text/WindowsNames.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -83,9 +84,12 @@ bool HasRefusedCharacter(const std::string& name) {
     return false;
 }
 
-bool IsDeviceName(const std::string& name) {
+bool IsDeviceName(std::string_view name) {
     // The device part ends at the first "."; spaces before it are ignored.
-    const std::string base = TrimTrailingChar(name.substr(0, name.find('.')), ' ');
+    std::string_view base = name.substr(0, name.find('.'));
+    while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+    // No device name is longer than CONOUT$.
+    if (base.size() > 7) return false;
     std::string upper;
     for (const char c : base) upper += AsciiUpper(c);
     static constexpr std::array<std::string_view, 6> kPlain{"CON", "PRN",    "AUX",
@@ -105,6 +109,13 @@ std::string WithoutTrailingDotsAndSpaces(std::string name) {
 }
 
 std::string NameKey(const std::string& utf8Name) {
+    // ASCII, most names: A to Z are its only capitals.
+    if (std::all_of(utf8Name.begin(), utf8Name.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string key = utf8Name;
+        for (char& c : key) c = AsciiUpper(c);
+        return key;
+    }
     std::string key;
     key.reserve(utf8Name.size());
     for (size_t i = 0; i < utf8Name.size();) {

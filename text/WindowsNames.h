@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // "\" and "/" both separate the parts of a path.
@@ -22,7 +23,7 @@ bool HasRefusedCharacter(const std::string& name);
 // digits one to three of the ANSI code page), CONIN$ and CONOUT$, in any case,
 // with or without an extension or trailing spaces. "C:\out\nul.txt" is the
 // NUL device, not a file.
-bool IsDeviceName(const std::string& name);
+bool IsDeviceName(std::string_view name);
 
 // Windows drops the dots and spaces that end a name: "a. " names "a".
 std::string WithoutTrailingDotsAndSpaces(std::string name);

@@ -1,0 +1,49 @@
+// The tree Windows makes: which paths are one path, and which spelling stays.
+#include <gtest/gtest.h>
+
+#include "extract/WindowsTree.h"
+
+namespace {
+
+TEST(WindowsTree, PathsAreOneWhereWindowsTakesThemForOne) {
+    const WindowsTree tree{CodePage(1252)};
+    const struct {
+        std::string a, b;
+        bool same;
+    } cases[] = {
+        {"sound\\music\\theme.mp3", "SOUND/Music/THEME.MP3", true},
+        {"a\\\\b", "a\\b", true},      // a doubled separator collapses
+        {"\\a\\b\\", "a\\b", true},    // so do leading and trailing ones
+        {"a\\b. .", "a\\b", true},     // a file's trailing dots and spaces go
+        {"a.\\b", "a\\b", false},      // a folder's stay (the path rule refuses them)
+        {"caf\xE9", "CAF\xC9", true},  // letters beyond ASCII, in the page
+        {"stra\xDF"
+         "e",
+         "STRASSE", false},
+        {"a\\...", "a\\", false},  // a name of dots alone is no name (the path rule refuses it)
+        {"x", "y", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.a + " / " + c.b);
+        EXPECT_EQ(tree.PathKey(c.a) == tree.PathKey(c.b), c.same);
+        // The quick way for ASCII paths gives what the parts give.
+        EXPECT_EQ(tree.PathKey(c.a), WindowsTree::PathKeyOfParts(tree.SystemParts(c.a)));
+        EXPECT_EQ(tree.PathKey(c.b), WindowsTree::PathKeyOfParts(tree.SystemParts(c.b)));
+    }
+}
+
+TEST(WindowsTree, TheFirstSpellingOfANameStays) {
+    TreeFolder folder;
+    folder.Add(WindowsTree::KeyOf("Theme.mp3"), {"Theme.mp3", ItemKind::File});
+    EXPECT_EQ(folder.Add(WindowsTree::KeyOf("THEME.MP3"), {"THEME.MP3", ItemKind::File}).spelling,
+              "Theme.mp3");
+    folder.Add(WindowsTree::KeyOf("Music"), {"Music", ItemKind::Other});
+    const TreeName& written = folder.PutFile(WindowsTree::KeyOf("music"), "music");
+    EXPECT_EQ(written.spelling, "Music");
+    EXPECT_EQ(written.kind, ItemKind::File);
+    ASSERT_NE(folder.Find(WindowsTree::KeyOf("theme.MP3")), nullptr);
+    folder.Erase(WindowsTree::KeyOf("theme.mp3"));
+    EXPECT_EQ(folder.Find(WindowsTree::KeyOf("Theme.mp3")), nullptr);
+}
+
+}  // namespace
