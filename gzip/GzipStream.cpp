@@ -43,13 +43,15 @@ InflateResult GzipInflater::Inflate(const uint8_t* bytes, size_t count, InflateS
         stream_.next_out = output_.data();
         stream_.avail_out = static_cast<uInt>(output_.size());
         const int status = inflate(&stream_, Z_NO_FLUSH);
+        // What inflated before damage was found goes out too (a failed
+        // checksum is found after the last byte), as gzip -dc writes it.
+        const size_t produced = output_.size() - stream_.avail_out;
+        if (produced > 0 && !sink.Write(output_.data(), produced))
+            return Fail(InflateResult::SinkFailed);
         // Z_BUF_ERROR with room for output: every byte offered is used and the
         // member goes on in the next piece. Anything else is corrupt data.
         if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
             return Fail(InflateResult::Damaged);
-        const size_t produced = output_.size() - stream_.avail_out;
-        if (produced > 0 && !sink.Write(output_.data(), produced))
-            return Fail(InflateResult::SinkFailed);
         if (status == Z_STREAM_END) {
             state_ = State::BetweenMembers;
             break;
