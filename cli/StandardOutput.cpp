@@ -17,8 +17,13 @@
 
 namespace {
 
-// The C library's errno after a failed write of standard output.
+// Standard output failed a write; code is the C library's errno.
 [[noreturn]] void FailWith(int code) {
+#ifdef _WIN32
+    // The C library calls a pipe being closed (ERROR_NO_DATA) an invalid argument.
+    const DWORD system = GetLastError();
+    if (system == ERROR_BROKEN_PIPE || system == ERROR_NO_DATA) code = EPIPE;
+#endif
     if (code == EPIPE) throw OutputFailure{true, {}};
     throw OutputFailure{false, code != 0 ? std::strerror(code) : "a write failed"};
 }
