@@ -22,6 +22,7 @@ EntryReader::Outcome EntryReader::Read(const ArchiveFile& file, int32_t offset, 
                                        const std::function<bool(const uint8_t*, size_t)>& take) {
     int64_t pos = offset;
     int64_t remaining = std::max(size, 0);
+    if (remaining > 0 && buffer_.empty()) buffer_.resize(chunkSize_);
     while (remaining > 0) {
         StopIfInterrupted();
         if (pos < start_ || pos >= start_ + held_) {

@@ -15,7 +15,9 @@ bool DataInside(int64_t fileSize, int32_t offset, int32_t size);
 
 class EntryReader {
 public:
-    explicit EntryReader(uint32_t chunkSize = 1 << 20) : buffer_(chunkSize) {}
+    // The buffer is taken at the first read: a worker that never reads (its
+    // entries come whole) holds none.
+    explicit EntryReader(uint32_t chunkSize = 1 << 20) : chunkSize_(chunkSize) {}
 
     enum class Outcome {
         Read,     // every byte handed on
@@ -34,6 +36,7 @@ public:
                       std::vector<uint8_t>& into);
 
 private:
+    uint32_t chunkSize_;
     std::vector<uint8_t> buffer_;
     int64_t start_ = 0;  // the archive's bytes [start_, start_ + held_) are in buffer_
     uint32_t held_ = 0;

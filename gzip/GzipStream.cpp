@@ -12,7 +12,7 @@ bool IsMagic(const uint8_t* two) {
 
 }  // namespace
 
-GzipInflater::GzipInflater() : output_(kOutputChunk) {
+GzipInflater::GzipInflater() {
     ready_ = inflateInit2(&stream_, kGzipOnlyWindowBits) == Z_OK;
 }
 
@@ -37,6 +37,8 @@ InflateResult GzipInflater::Fail(InflateResult result) {
 // member ends; consumed says how many it took.
 InflateResult GzipInflater::Inflate(const uint8_t* bytes, size_t count, InflateSink& sink,
                                     size_t& consumed) {
+    // Taken at the first use: a thread's inflater that never runs holds none.
+    if (output_.empty()) output_.resize(kOutputChunk);
     stream_.next_in = const_cast<Bytef*>(bytes);
     stream_.avail_in = static_cast<uInt>(count);
     for (;;) {
