@@ -8,8 +8,11 @@
 #include "Version.h"
 #include "archive/RowText.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <clocale>
@@ -282,6 +285,39 @@ TEST_F(CliCommands, ListAllShowsTheRecordsPassedOverAndJsonTheirFields) {
     EXPECT_EQ(info["types"]["bink"]["stored_bytes"], 6);
 }
 
+TEST_F(CliCommands, APipeAsTheArchiveIsRefusedInPlainWords) {
+    fixture::Archive a;
+    a.AddEntry("bink.a.h4d", "A");
+    const std::string path = Write(a);
+    int exitCode = -1;
+    std::string said;
+#ifdef _WIN32
+    const std::string pipe = "\\\\.\\pipe\\h4rx-cli-test-" + std::to_string(GetCurrentProcessId());
+    const HANDLE server = CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1,
+                                           4096, 4096, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    const cli::Result r = RunCli({"list", pipe});
+    CloseHandle(server);
+    exitCode = r.exitCode;
+    said = r.err;
+#else
+    // h4rx-cli list <(cat a.h4r)
+    const std::string command = "bash -c '\"$0\" list <(cat \"$1\") 2>&1; exit $?' '" +
+                                cli::ProgramPath() + "' '" + path + "'";
+    FILE* shell = popen(command.c_str(), "r");
+    ASSERT_NE(shell, nullptr);
+    char buffer[512];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, shell)) > 0;) said.append(buffer, n);
+    const int status = pclose(shell);
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+    EXPECT_EQ(exitCode, 2);
+    EXPECT_TRUE(Contains(said,
+                         ": cannot read the file: it is a pipe or a device, not a file that "
+                         "can be read at any position; save the archive to a file first\n"))
+        << said;
+}
+
 TEST_F(CliCommands, SelectorsThatMatchNothingAreReportedAndMakeNoFolder) {
     fixture::Archive a;
     a.AddEntry("sound.a.h4d", fixture::GzipMember("A"));
@@ -387,31 +423,14 @@ TEST_F(CliCommands, InfoLinesUpTypesOfAnyLetters) {
     std::setlocale(LC_CTYPE, "C");
 }
 
-TEST_F(CliCommands, TheArchivePathIsShownAsGivenAndAPipeIsRefusedInPlainWords) {
+TEST_F(CliCommands, TheArchivePathIsShownAsGiven) {
     fixture::Archive a;
     a.AddEntry("bink.a.h4d", "A");
-    const std::string path =
-        Write(a, "\xC3\xBCn\xC3\xAF \xD0\xBA\xD0\xBE\xD1\x82.h4r");  // ünï кот.h4r
-    EXPECT_EQ(RunCli({"test", path}).out, path +
-                                              ": OK, 1 entry, 0 compressed entries inflate with "
-                                              "their checksums\n");
+    // "ünï кот.h4r" in UTF-8, which the names' code page would garble.
+    const std::string path = Write(a, "\xC3\xBCn\xC3\xAF \xD0\xBA\xD0\xBE\xD1\x82.h4r");
+    EXPECT_EQ(RunCli({"test", path}).out,
+              path + ": OK, 1 entry, 0 compressed entries inflate with their checksums\n");
     EXPECT_TRUE(Contains(RunCli({"info", path}).out, "Archive:             " + path + "\n"));
-
-    // h4rx-cli list <(cat a.h4r)
-    const std::string script = "\"$0\" list <(cat \"$1\") 2>&1; echo \" exit $?\"";
-    const std::string command =
-        "bash -c '" + script + "' '" + cli::ProgramPath() + "' '" + path + "'";
-    FILE* shell = popen(command.c_str(), "r");
-    ASSERT_NE(shell, nullptr);
-    std::string said;
-    char buffer[512];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, shell)) > 0;) said.append(buffer, n);
-    pclose(shell);
-    EXPECT_TRUE(Contains(said,
-                         ": cannot read the file: it is a pipe or a device, not a file that "
-                         "can be read at any position; save the archive to a file first\n"))
-        << said;
-    EXPECT_TRUE(Contains(said, " exit 2")) << said;
 }
 
 TEST_F(CliCommands, AnInterruptedTestSaysNothingOfFiles) {
