@@ -74,8 +74,8 @@ constexpr unsigned kMostThreads = 256;
 
 void AddThreads(CLI::App& command, GivenValues& given) {
     AddValues(command, "-j,--threads", given.threads,
-              "threads that inflate and write, 1 to 256 (default: one per core; 1: all on one "
-              "thread)",
+              "threads that inflate and write, 1 to " + std::to_string(kMostThreads) +
+                  " (default: one per core; 1: all on one thread)",
               "N");
 }
 
@@ -91,7 +91,7 @@ unsigned ThreadsOf(const GivenValues& given) {
 // The code page chosen for the names, or a usage error naming it.
 void ChooseCodePage(const GivenValues& given) {
     const auto text = OnlyValue(given.codePage, kCodePageOption);
-    // Beyond the largest page a system may know; the code page says which it reads.
+    // Code page numbers are 16-bit; CodePage says which of them it reads.
     const int number =
         text ? static_cast<int>(DecimalIn(*text, kCodePageOption, 0, 65535)) : kDefaultCodePage;
     const CodePage page(number);
