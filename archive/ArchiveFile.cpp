@@ -8,6 +8,15 @@
 ArchiveFile::ArchiveFile(const std::string& path) : path_(path) {
     int32_t code = OsOpenForReading(path, handle_);
     if (code != 0) throw IoError(code, path);
+    code = OsCheckReadsAnywhere(handle_);
+    if (code != 0) {
+        OsClose(handle_);
+        // A pipe (h4rx-cli list <(...)) gives its bytes once, in order; the
+        // index points anywhere.
+        throw IoError(code, path,
+                      "it is a pipe or a device, not a file that can be read at any position; "
+                      "save the archive to a file first");
+    }
     code = OsSize(handle_, size_);
     if (code != 0) {
         OsClose(handle_);

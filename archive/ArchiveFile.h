@@ -11,7 +11,8 @@
 
 class ArchiveFile {
 public:
-    // Opens an existing file for reading; raises IoError when it cannot.
+    // Opens an existing file for reading; raises IoError when it cannot, or
+    // when it cannot be read at any position (a pipe).
     explicit ArchiveFile(const std::string& path);
     ~ArchiveFile();
     ArchiveFile(const ArchiveFile&) = delete;

@@ -16,6 +16,7 @@ EntryReader::Outcome EntryReader::Read(const ArchiveFile& file, const DataRange&
                                        const std::function<bool(const uint8_t*, size_t)>& take) {
     int64_t pos = range.offset;
     int64_t remaining = range.Length();
+    if (remaining > 0 && buffer_.empty()) buffer_.resize(chunkSize_);
     while (remaining > 0) {
         if (pos < start_ || pos >= start_ + held_) {
             if (beforeEachRead_) beforeEachRead_();

@@ -14,8 +14,10 @@ class EntryReader {
 public:
     // beforeEachRead runs before every read of the archive: a caller that
     // can be interrupted stops there by raising its own exception.
+    // The chunk's memory is taken at the first read: a reader that is handed
+    // every entry whole (a worker) holds none.
     explicit EntryReader(uint32_t chunkSize = 1 << 20, std::function<void()> beforeEachRead = {})
-        : buffer_(chunkSize), beforeEachRead_(std::move(beforeEachRead)) {}
+        : chunkSize_(chunkSize), beforeEachRead_(std::move(beforeEachRead)) {}
 
     enum class Outcome {
         Read,     // every byte handed on
@@ -33,6 +35,7 @@ public:
     Outcome ReadWhole(const ArchiveFile& file, const DataRange& range, std::vector<uint8_t>& into);
 
 private:
+    uint32_t chunkSize_;
     std::vector<uint8_t> buffer_;
     std::function<void()> beforeEachRead_;
     int64_t start_ = 0;  // the archive's bytes [start_, start_ + held_) are in buffer_

@@ -25,7 +25,7 @@ struct CatPlan {
 // The names given first, in their order: each writes every entry of that
 // name (an archive may hold it twice); then the entries the selection takes
 // that were not named, in archive order.
-CatPlan PlanOf(const ArchiveIndex& index, const CatOptions& options) {
+CatPlan PlanOf(const ArchiveIndex& index, const CatOptions& options, EntryFilter& filter) {
     CatPlan plan;
     std::unordered_map<std::u32string, std::vector<const IndexEntry*>> byName;
     if (!options.names.empty())
@@ -41,11 +41,9 @@ CatPlan PlanOf(const ArchiveIndex& index, const CatOptions& options) {
         named.insert(found->second.begin(), found->second.end());
     }
     const EntrySelection& selection = options.selection;
-    if (!selection.types.empty() || !selection.names.empty()) {
-        const EntryFilter filter(selection.types, selection.names);
+    if (!selection.types.empty() || !selection.names.empty())
         for (const IndexEntry& e : index.entries)
-            if (named.count(&e) == 0 && filter.Takes(e.name)) plan.entries.push_back(&e);
-    }
+            if (filter.Takes(e.name) && named.count(&e) == 0) plan.entries.push_back(&e);
     return plan;
 }
 
@@ -117,14 +115,6 @@ Flow EntryOutput::Write(const IndexEntry& entry) {
     }
 }
 
-// Control characters of a name the user typed, which could move a terminal's
-// cursor, shown as "?"; the rest as typed.
-std::string ShownAsTyped(std::string name) {
-    for (char& c : name)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return name;
-}
-
 }  // namespace
 
 int CatEntries(const CatOptions& options) {
@@ -137,7 +127,8 @@ int CatEntries(const CatOptions& options) {
             "cat: not writing an entry's bytes to a terminal; send them to a file or a pipe "
             "(> FILE, | PROGRAM), or force it with -f"};
     const OpenedArchive opened = OpenArchive(options.archive);
-    const CatPlan plan = PlanOf(opened.index, options);
+    EntryFilter filter(selection.types, selection.names);
+    const CatPlan plan = PlanOf(opened.index, options, filter);
 
     Progress noProgress(false, 0, 0);
     RunReport report(noProgress);
@@ -150,6 +141,7 @@ int CatEntries(const CatOptions& options) {
     }
     for (const std::string& name : plan.unknown)
         report.Fail(ShownAsTyped(name), "no such entry in the archive");
+    report.Unmatched(filter.Unmatched());
     const bool damaged = ReportDamage(options.archive, opened.index);
     return report.ExitCode(damaged);
 }

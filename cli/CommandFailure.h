@@ -4,20 +4,26 @@
 //   message and exit code, and main prints it;
 // - an I/O error of the archive during a run: IoError reaches main, which
 //   names the archive (the outputs' errors are each entry's, RunReport);
-// - Ctrl-C: Interruption (Interrupt.h) reaches main after every pending
-//   output has removed itself on the way;
-// - a usage error: the option parser's own message;
-// - cat's reader leaving (a closed pipe): no message, kExitReaderGone.
+// - Ctrl-C, TERM, HUP in extract and test: Interruption (Interrupt.h) reaches
+//   the top after every pending output has removed itself on the way;
+// - a usage error: a CommandFailure in the program's words (UsageErrors.h,
+//   OptionValues.h);
+// - standard output that cannot be written: OutputFailure
+//   (StandardOutput.h), kExitEntriesFailed with the reason, or for a reader
+//   that left (a closed pipe) no message and kExitReaderGone.
 #pragma once
 
 #include <string>
 
 // Exit codes.
 constexpr int kExitDone = 0;
-constexpr int kExitEntriesFailed = 1;  // each failed entry reported on standard error
-constexpr int kExitUsage = 2;          // a usage error, or no archive that can be read
-constexpr int kExitDamagedIndex = 3;   // the entries before the damage were handled
-// cat: the reader of standard output left (a closed pipe). The status a shell
+// Each failed entry, selector that matched nothing, or failed write of
+// standard output reported on standard error.
+constexpr int kExitEntriesFailed = 1;
+// A usage error, no archive that can be read, or an output folder that cannot be made.
+constexpr int kExitUsage = 2;
+constexpr int kExitDamagedIndex = 3;  // the entries before the damage were handled
+// The reader of standard output left (a closed pipe). The status a shell
 // gives cat, gzip -dc or tar -O ended by SIGPIPE (128 + 13) in the same place,
 // so that a script treats them alike.
 constexpr int kExitReaderGone = 141;

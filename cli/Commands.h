@@ -16,6 +16,7 @@ struct EntrySelection {
 struct ListOptions {
     std::string archive;
     bool json = false;
+    bool tsv = false;  // tab-separated fields instead of the window's rows
     bool all = false;  // the records passed over too, and in JSON every field
     EntrySelection selection;
 };

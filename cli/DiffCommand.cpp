@@ -16,6 +16,7 @@
 #include "cli/EntryFilter.h"
 #include "cli/NameText.h"
 #include "cli/OpenArchive.h"
+#include "cli/StandardOutput.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ private:
 };
 
 std::vector<Difference> Differences(const OpenedArchive& first, const OpenedArchive& second,
-                                    const EntryFilter& filter) {
+                                    EntryFilter& filter) {
     // B's records of each name in index order, and how many of them A took.
     struct SameName {
         std::vector<const IndexRecord*> records;
@@ -157,16 +158,16 @@ std::string FieldList(const Difference& d) {
     return list;
 }
 
-void PrintText(const DiffOptions& options, const std::vector<Difference>& differences) {
+void PrintDifferences(const DiffOptions& options, const std::vector<Difference>& differences) {
     for (const Difference& d : differences) {
         const std::string name = Printable(d.record->entry.name);
         std::string line;
         switch (d.kind) {
             case Difference::Kind::OnlyInFirst:
-                line = "only in " + Printable(options.first) + ": " + name;
+                line = "only in " + ShownAsTyped(options.first) + ": " + name;
                 break;
             case Difference::Kind::OnlyInSecond:
-                line = "only in " + Printable(options.second) + ": " + name;
+                line = "only in " + ShownAsTyped(options.second) + ": " + name;
                 break;
             case Difference::Kind::Changed:
                 line = std::string(d.sameContent ? "changed, same content: " : "changed: ") + name;
@@ -179,7 +180,7 @@ void PrintText(const DiffOptions& options, const std::vector<Difference>& differ
             line += " (fields differ: " + FieldList(d) + ")";
         else if (d.kind == Difference::Kind::FieldsOnly)
             line += " (" + FieldList(d) + ")";
-        std::printf("%s\n", line.c_str());
+        PrintText(line + "\n");
     }
 }
 
@@ -194,8 +195,7 @@ void PrintJson(const std::vector<Difference>& differences) {
         if (!d.fields.empty()) item["fields"] = d.fields;
         list.push_back(item);
     }
-    const std::string text = list.dump(1) + "\n";
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    PrintText(list.dump(1) + "\n");
 }
 
 }  // namespace
@@ -206,12 +206,25 @@ int DiffArchives(const DiffOptions& options) {
     const bool damaged = ReportDamage(options.first, first.index);
     if (ReportDamage(options.second, second.index) || damaged)
         throw CommandFailure{"diff needs the whole index of both archives"};
-    const EntryFilter filter(options.selection.types, options.selection.names);
+    EntryFilter filter(options.selection.types, options.selection.names);
     const std::vector<Difference> differences = Differences(first, second, filter);
-    if (options.json)
-        PrintJson(differences);
-    else
-        PrintText(options, differences);
-    std::fflush(stdout);
+    // A selector that takes no entry of either archive leaves nothing compared.
+    const std::vector<std::string> unmatched = filter.Unmatched();
+    if (!unmatched.empty()) {
+        for (const std::string& message : unmatched) Warn(message);
+        return kExitUsage;
+    }
+    // Exit status 1 says the archives differ: output that could not be
+    // written is trouble, 2, as cmp and diff have it.
+    try {
+        if (options.json)
+            PrintJson(differences);
+        else
+            PrintDifferences(options, differences);
+        FinishText();
+    } catch (const OutputFailure& failure) {
+        if (failure.readerGone) throw;
+        throw CommandFailure{"cannot write standard output: " + failure.reason};
+    }
     return differences.empty() ? kExitDone : kExitDifferent;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "archive/EntryTypes.h"
+#include "cli/Console.h"
 #include "cli/NameText.h"
 #include "text/CaseFold.h"
 #include "text/Utf8.h"
@@ -71,17 +72,50 @@ bool MatchesPattern(const std::string& pattern, const std::string& entryName) {
 }
 
 EntryFilter::EntryFilter(const std::vector<std::string>& types,
-                         const std::vector<std::string>& patterns) {
+                         const std::vector<std::string>& patterns)
+    : givenTypes_(types),
+      givenPatterns_(patterns),
+      typeSeen_(types.size()),
+      patternSeen_(patterns.size()) {
     for (const std::string& type : types) types_.push_back(LowerFold(type));
     for (const std::string& pattern : patterns) patterns_.push_back(GivenNameKey(pattern));
 }
 
-bool EntryFilter::Takes(const std::string& entryName) const {
-    if (!types_.empty() &&
-        std::find(types_.begin(), types_.end(), EntryTypeOf(entryName)) == types_.end())
-        return false;
-    if (patterns_.empty()) return true;
-    const std::u32string name = EntryNameKey(entryName);
-    return std::any_of(patterns_.begin(), patterns_.end(),
-                       [&](const std::u32string& p) { return Glob(p, name); });
+bool EntryFilter::Takes(const std::string& entryName) {
+    bool typeTaken = types_.empty();
+    if (!types_.empty()) {
+        const std::string type = EntryTypeOf(entryName);
+        for (size_t i = 0; i < types_.size(); ++i)
+            if (types_[i] == type) typeTaken = typeSeen_[i] = true;
+    }
+    bool nameTaken = patterns_.empty();
+    std::u32string name;  // the name's key, made once it is needed
+    for (size_t i = 0; i < patterns_.size(); ++i) {
+        // Matched before, and the outcome does not hang on it: no need to look.
+        if (patternSeen_[i] && (nameTaken || !typeTaken)) continue;
+        if (name.empty()) name = EntryNameKey(entryName);
+        if (Glob(patterns_[i], name)) nameTaken = patternSeen_[i] = true;
+    }
+    const bool taken = typeTaken && nameTaken;
+    tookOne_ = tookOne_ || taken;
+    return taken;
+}
+
+std::vector<std::string> EntryFilter::Unmatched() const {
+    std::vector<std::string> messages;
+    if (types_.empty() && patterns_.empty()) return messages;
+    for (size_t i = 0; i < types_.size(); ++i)
+        if (!typeSeen_[i])
+            messages.push_back("--type " + ShownAsTyped(givenTypes_[i]) +
+                               ": no entry is of this type" +
+                               (givenTypes_[i].find(',') != std::string::npos
+                                    ? " (for several types, give --type once for each)"
+                                    : ""));
+    for (size_t i = 0; i < patterns_.size(); ++i)
+        if (!patternSeen_[i])
+            messages.push_back("--name " + ShownAsTyped(givenPatterns_[i]) +
+                               ": no entry's name matches this pattern");
+    if (messages.empty() && !tookOne_)
+        messages.push_back("--type and --name together: no entry passes both");
+    return messages;
 }

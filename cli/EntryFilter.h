@@ -22,11 +22,21 @@ public:
     EntryFilter(const std::vector<std::string>& types, const std::vector<std::string>& patterns);
 
     // An entry is taken when its type is one of the types (compared without
-    // regard to case), and its name matches one of the patterns; an empty
-    // list takes every entry.
-    bool Takes(const std::string& entryName) const;
+    // regard to case) and its name matches one of the patterns: the two
+    // combine as "and", the values of each as "or"; an empty list takes every
+    // entry. Notes which types and patterns the entry has or matches, each on
+    // its own, for Unmatched.
+    bool Takes(const std::string& entryName);
+
+    // Of the entries asked about so far: a message for each type and pattern
+    // that none had or matched ("--type sounds: no entry is of this type"),
+    // or, when each did but no entry passed both, one that says so.
+    std::vector<std::string> Unmatched() const;
 
 private:
-    std::vector<std::string> types_;        // lower-folded
-    std::vector<std::u32string> patterns_;  // their keys (GivenNameKey)
+    std::vector<std::string> givenTypes_, givenPatterns_;  // as typed, for the messages
+    std::vector<std::string> types_;                       // lower-folded
+    std::vector<std::u32string> patterns_;                 // their keys (GivenNameKey)
+    std::vector<bool> typeSeen_, patternSeen_;
+    bool tookOne_ = false;
 };

@@ -27,6 +27,7 @@
 #include "cli/OutputFolder.h"
 #include "cli/Progress.h"
 #include "cli/RunReport.h"
+#include "cli/StandardOutput.h"
 #include "cli/TargetPlan.h"
 #include "cli/WorkerPool.h"
 #include "files/IoError.h"
@@ -248,7 +249,7 @@ void ExtractionRun::ReportInOrder() {
         // After the entry that ended the run, only what was written anyway.
         if (endedAt_ && reported_ > *endedAt_ && !r.wrote) continue;
         if (r.wrote) {
-            if (options_.verbose) std::printf("%s\n", r.written.c_str());
+            if (options_.verbose) PrintText(r.written + "\n");
             bytesWritten += r.bytes;
         }
         if (r.kind == EntryResult::Kind::Written) ++written;
@@ -275,10 +276,9 @@ void ExtractionRun::Run(const std::vector<const IndexEntry*>& chosen) {
     results_.clear();
 }
 
-// The entries the selection takes, in archive order, and their stored bytes.
-std::vector<const IndexEntry*> ChosenEntries(const ArchiveIndex& index,
-                                             const EntrySelection& selection, int64_t& totalBytes) {
-    const EntryFilter filter(selection.types, selection.names);
+// The entries the filter takes, in archive order, and their stored bytes.
+std::vector<const IndexEntry*> ChosenEntries(const ArchiveIndex& index, EntryFilter& filter,
+                                             int64_t& totalBytes) {
     std::vector<const IndexEntry*> chosen;
     totalBytes = 0;
     for (const IndexEntry& e : index.entries) {
@@ -293,19 +293,20 @@ std::vector<const IndexEntry*> ChosenEntries(const ArchiveIndex& index,
 
 int ExtractArchive(const ExtractOptions& options) {
     const OpenedArchive opened = OpenArchive(options.archive);
+    int64_t totalBytes = 0;
+    EntryFilter filter(options.selection.types, options.selection.names);
+    const std::vector<const IndexEntry*> chosen = ChosenEntries(opened.index, filter, totalBytes);
     OutputFolder out(options.folder, NameCodePage());
     try {
-        out.Prepare();
+        if (!chosen.empty()) out.Prepare();  // nothing selected: no folder either
     } catch (const IoError& e) {
         throw CommandFailure{options.folder + ": cannot create the folder: " + e.Reason()};
     }
-    int64_t totalBytes = 0;
-    const std::vector<const IndexEntry*> chosen =
-        ChosenEntries(opened.index, options.selection, totalBytes);
 
     Progress progress(!options.quiet && ErrorIsTerminal(), static_cast<int64_t>(chosen.size()),
                       totalBytes);
     RunReport report(progress);
+    report.Unmatched(filter.Unmatched());
     int32_t written = 0, skipped = 0;
     int64_t bytesWritten = 0;
     {

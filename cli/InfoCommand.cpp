@@ -1,7 +1,6 @@
 // info: what the archive holds, in figures, as text or JSON.
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <map>
 
 #include "archive/EntryTypes.h"
@@ -9,6 +8,7 @@
 #include "cli/Console.h"
 #include "cli/NameText.h"
 #include "cli/OpenArchive.h"
+#include "cli/StandardOutput.h"
 #include "text/TextHelpers.h"
 
 namespace {
@@ -18,25 +18,28 @@ struct TypeFigures {
     int64_t bytes = 0;
 };
 
-void Line(const char* label, const std::string& value) {
-    std::printf("%-20s %s\n", label, value.c_str());
+void Line(const std::string& label, const std::string& value) {
+    PrintText(InColumns(label, 20) + " " + value + "\n");
 }
 
-void PrintText(const std::string& archive, const ArchiveIndex& index,
-               const std::map<std::string, TypeFigures>& types) {
-    Line("Archive:", Printable(archive));
+// Every figure grouped alike; the type table's columns line up whatever the
+// names' letters.
+void PrintFigures(const std::string& archive, const ArchiveIndex& index,
+                  const std::map<std::string, TypeFigures>& types) {
+    Line("Archive:", ShownAsTyped(archive));
     Line("File size:", FormatGrouped(index.fileSize) + " bytes");
-    Line("Entries in header:", FormatPlain(index.entryCount));
-    Line("Rows listed:", FormatPlain(static_cast<int32_t>(index.entries.size())));
-    Line("Records passed over:", FormatPlain(index.passedOver));
+    Line("Entries in header:", FormatGrouped(index.entryCount));
+    Line("Rows listed:", FormatGrouped(static_cast<int64_t>(index.entries.size())));
+    Line("Records passed over:", FormatGrouped(index.passedOver));
     Line("Index:", index.outcome == IndexOutcome::Damaged
                        ? "damaged at byte " + FormatGrouped(index.damagedAt) + " (record " +
-                             FormatPlain(index.damagedRecord) + ")"
+                             FormatGrouped(index.damagedRecord) + ")"
                        : std::string("complete"));
-    std::printf("Types (entries, stored bytes):\n");
+    PrintText("Types (entries, stored bytes):\n");
     for (const auto& [type, f] : types)
-        std::printf("  %-28s %8d %16s\n", Printable(type).c_str(), f.entries,
-                    FormatGrouped(f.bytes).c_str());
+        PrintText("  " + InColumns(Printable(type), 28) + " " +
+                  InColumns(FormatGrouped(f.entries), 10, true) + " " +
+                  InColumns(FormatGrouped(f.bytes), 16, true) + "\n");
 }
 
 // The same figures, and the header's bytes the format does not use. The
@@ -55,8 +58,7 @@ void PrintJson(const ArchiveIndex& index, const std::map<std::string, TypeFigure
         {"types", nlohmann::ordered_json::object()}};
     for (const auto& [type, f] : types)
         json["types"][NameInUtf8(type)] = {{"entries", f.entries}, {"stored_bytes", f.bytes}};
-    const std::string text = json.dump(1) + "\n";
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    PrintText(json.dump(1) + "\n");
 }
 
 }  // namespace
@@ -73,7 +75,6 @@ int DescribeArchive(const InfoOptions& options) {
     if (options.json)
         PrintJson(index, types);
     else
-        PrintText(options.archive, index, types);
-    std::fflush(stdout);
+        PrintFigures(options.archive, index, types);
     return ReportDamage(options.archive, index) ? kExitDamagedIndex : kExitDone;
 }

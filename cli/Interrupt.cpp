@@ -8,17 +8,33 @@
 
 namespace {
 
+// The signal that arrived (on Windows 1), or 0.
 volatile std::sig_atomic_t Requested = 0;
 
 #ifdef _WIN32
 BOOL WINAPI OnConsoleControl(DWORD event) {
-    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-    Requested = 1;
-    return TRUE;  // the program ends by itself once its files are in order
+    switch (event) {
+        case CTRL_C_EVENT:
+        case CTRL_BREAK_EVENT:
+            Requested = 1;
+            return TRUE;  // the program ends by itself once its files are in order
+        case CTRL_CLOSE_EVENT:
+            // The console window is closing, the HUP of Windows: the system
+            // ends the process as soon as this returns, so it waits here
+            // while the program cleans up and exits (or the system's few
+            // seconds run out).
+            Requested = 1;
+            Sleep(INFINITE);
+            return TRUE;
+        default:
+            return FALSE;
+    }
 }
 #else
-void OnSignal(int) {
-    Requested = 1;
+constexpr int kCaught[] = {SIGINT, SIGTERM, SIGHUP};
+
+void OnSignal(int signal) {
+    Requested = signal;
 }
 #endif
 
@@ -31,7 +47,7 @@ void CatchInterrupts() {
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
+    for (const int signal : kCaught) sigaction(signal, &action, nullptr);
 #endif
 }
 
@@ -41,4 +57,16 @@ bool InterruptRequested() {
 
 void StopIfInterrupted() {
     if (Requested) throw Interruption{};
+}
+
+int EndInterrupted() {
+#ifndef _WIN32
+    const int signal = Requested;
+    if (signal != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return 128 + signal;  // should the signal not end the program after all
+    }
+#endif
+    return kInterruptedExit;
 }

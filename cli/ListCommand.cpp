@@ -3,8 +3,6 @@
 // window does not interpret.
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
-
 #include "archive/EntryTypes.h"
 #include "archive/RowText.h"
 #include "cli/Commands.h"
@@ -12,6 +10,8 @@
 #include "cli/EntryFilter.h"
 #include "cli/NameText.h"
 #include "cli/OpenArchive.h"
+#include "cli/RunReport.h"
+#include "cli/StandardOutput.h"
 #include "text/TextHelpers.h"
 
 namespace {
@@ -43,8 +43,16 @@ nlohmann::ordered_json RecordJson(const IndexRecord& r) {
     return json;
 }
 
-void Print(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+// The window's row, or with tsv the fields for cut, awk and sort -n: index
+// (empty for a record passed over), size, offset, type, name. Control
+// characters, a tab among them, never reach the text (Printable).
+std::string TextLine(const IndexEntry& e, bool tsv) {
+    if (tsv)
+        return (e.Listed() ? std::to_string(e.position) : std::string()) + "\t" +
+               std::to_string(e.stored.size) + "\t" + std::to_string(e.stored.offset) + "\t" +
+               Printable(EntryTypeOf(e.name)) + "\t" + Printable(e.name) + "\n";
+    return Printable(MakeRowText(e.stored.size, e.stored.offset, e.name)) +
+           (e.Listed() ? "" : kPassedOverMark) + "\n";
 }
 
 }  // namespace
@@ -53,7 +61,7 @@ int ListArchive(const ListOptions& options) {
     const OpenedArchive opened =
         OpenArchive(options.archive, options.all ? IndexDetail::EveryField : IndexDetail::Listed);
     const ArchiveIndex& index = opened.index;
-    const EntryFilter filter(options.selection.types, options.selection.names);
+    EntryFilter filter(options.selection.types, options.selection.names);
     if (options.json) {
         nlohmann::ordered_json entries = nlohmann::ordered_json::array();
         if (options.all) {
@@ -63,19 +71,19 @@ int ListArchive(const ListOptions& options) {
             for (const IndexEntry& e : index.entries)
                 if (filter.Takes(e.name)) entries.push_back(EntryJson(e));
         }
-        Print(entries.dump(1) + "\n");
-    } else if (options.all) {
-        for (const IndexRecord& r : index.records) {
-            const IndexEntry& e = r.entry;
-            if (!filter.Takes(e.name)) continue;
-            Print(Printable(MakeRowText(e.stored.size, e.stored.offset, e.name)) +
-                  (e.Listed() ? "" : kPassedOverMark) + "\n");
-        }
+        PrintText(entries.dump(1) + "\n");
     } else {
-        for (const IndexEntry& e : index.entries)
-            if (filter.Takes(e.name))
-                Print(Printable(MakeRowText(e.stored.size, e.stored.offset, e.name)) + "\n");
+        // With --all the records, the passed-over ones among them; else the listed entries.
+        const auto line = [&](const IndexEntry& e) {
+            if (filter.Takes(e.name)) PrintText(TextLine(e, options.tsv));
+        };
+        if (options.all)
+            for (const IndexRecord& r : index.records) line(r.entry);
+        else
+            for (const IndexEntry& e : index.entries) line(e);
     }
-    std::fflush(stdout);
-    return ReportDamage(options.archive, index) ? kExitDamagedIndex : kExitDone;
+    Progress noProgress(false, 0, 0);
+    RunReport report(noProgress);
+    report.Unmatched(filter.Unmatched());
+    return report.ExitCode(ReportDamage(options.archive, index));
 }

@@ -260,7 +260,7 @@ void OutputFolder::Commit(std::unique_ptr<PendingFile> file, const std::string& 
         if (shownAs) {
             *shownAs = state_->root;
             for (const std::string& name : folder.names) *shownAs += "/" + name;
-            *shownAs = ShownPath(*shownAs + "/" + entry.name);
+            *shownAs = ShownAsTyped(*shownAs + "/" + entry.name);
         }
         handle = state_->Handle(state_->folders[entry.folder]);
     }

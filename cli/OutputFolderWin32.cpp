@@ -70,7 +70,7 @@ void OutputFolder::Commit(std::unique_ptr<PendingFile> file, const std::string& 
         }
     }
     file->Commit(target);
-    if (shownAs) *shownAs = ShownPath(target);
+    if (shownAs) *shownAs = ShownAsTyped(target);
 }
 
 void OutputFolder::Remove(const std::string& path) {

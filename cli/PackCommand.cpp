@@ -29,6 +29,7 @@
 #include "cli/PackContent.h"
 #include "cli/Progress.h"
 #include "cli/RunReport.h"
+#include "cli/StandardOutput.h"
 #include "cli/TargetPlan.h"
 #include "cli/WorkerPool.h"
 #include "extract/FileTree.h"
@@ -147,7 +148,7 @@ private:
 };
 
 void PackRun::Note(const IndexEntry& entry, const std::string& what) const {
-    if (options_.verbose) std::printf("%s: %s\n", Printable(entry.name).c_str(), what.c_str());
+    if (options_.verbose) PrintText(Printable(entry.name) + ": " + what + "\n");
 }
 
 void PackRun::Examine(unsigned workers) {
@@ -290,7 +291,7 @@ void PackRun::Decide() {
                 source.layout.data = LayoutItem::Data::New;
                 source.layout.newSize = job.newSize;
                 source.job = *jobOf_[i];
-                Note(entry, "changed, from " + Printable(file->shown));
+                Note(entry, "changed, from " + ShownAsTyped(file->shown));
                 break;
             case PackJob::Found::Failed:
                 report_.Fail(entry, job.failure + "; kept as it is");
@@ -317,7 +318,7 @@ bool PackRun::Add(const TreeFile& file, std::string& why) {
     if (target.verdict != TargetVerdict::Writable ||
         folder_.PathKey(path) != WindowsTree::PathKeyOfParts(file.parts)) {
         why = "no entry name leads extract back to this path (as " + Printable(entry.name) +
-              " it would go to " + Printable(path) + ")";
+              " it would go to " + folder_.DisplayPath(path) + ")";
         return false;
     }
     const std::string type = EntryTypeOf(entry.name);
@@ -362,7 +363,7 @@ void PackRun::TakeUnnamedFiles() {
     std::sort(unnamed.begin(), unnamed.end(),
               [](const TreeFile* a, const TreeFile* b) { return a->shown < b->shown; });
     for (const TreeFile* file : unnamed) {
-        const std::string shown = Printable(file->path);
+        const std::string shown = ShownAsTyped(file->path);
         if (!options_.add) {
             report_.Fail(shown, "no entry is named so: not packed (--add makes it a new entry)");
             continue;
@@ -374,15 +375,15 @@ void PackRun::TakeUnnamedFiles() {
         }
         ++added;
         if (options_.verbose)
-            std::printf("%s: added, from %s\n", Printable(additions_.back().name).c_str(),
-                        Printable(file->shown).c_str());
+            PrintText(Printable(additions_.back().name) + ": added, from " +
+                      ShownAsTyped(file->shown) + "\n");
     }
     for (const TreeFile& file : tree_.shadowed)
-        report_.Fail(Printable(file.path),
+        report_.Fail(ShownAsTyped(file.path),
                      "its path differs only in letter case from another file's, which Windows "
                      "takes for the same: not packed");
     for (const TreeFile& file : tree_.others)
-        report_.Fail(Printable(file.path), "not a file or a folder (a link?): not packed");
+        report_.Fail(ShownAsTyped(file.path), "not a file or a folder (a link?): not packed");
 }
 
 void PackRun::WriteNew(const NewStored& how, const TreeFile& file, const std::string& blob,
@@ -481,7 +482,8 @@ void PackRun::Write() {
 }  // namespace
 
 int PackArchive(const PackOptions& options) {
-    if (options.output.empty()) throw CommandFailure{"pack: -o names no file"};
+    if (options.output.empty())
+        throw CommandFailure{"-o/--output: the new archive's name is empty"};
     if (IsSameFile(options.archive, options.output))
         throw CommandFailure{options.output + ": it is the base archive " + options.archive +
                              "; pack never writes over its base (name another file with -o)"};

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "archive/EntryTypes.h"
+#include "cli/Console.h"
 #include "cli/Interrupt.h"
 #include "files/IoError.h"
 #include "gzip/GzipMember.h"
@@ -30,7 +31,7 @@ public:
         try {
             file_ = std::make_unique<ArchiveFile>(file->path);
         } catch (const IoError& e) {
-            failure_ = "cannot read " + file->path + ": " + e.Reason();
+            failure_ = "cannot read " + ShownAsTyped(file->path) + ": " + e.Reason();
         }
     }
 
@@ -42,7 +43,7 @@ public:
         try {
             Compare(bytes, count);
         } catch (const IoError& e) {
-            failure_ = "cannot read " + e.Path() + ": " + e.Reason();
+            failure_ = "cannot read " + ShownAsTyped(e.Path()) + ": " + e.Reason();
             return false;
         }
         return true;
@@ -211,7 +212,7 @@ bool WriteNewStored(const NewStored& how, const std::string& filePath, ByteSink&
                 return false;
         }
     } catch (const IoError& e) {
-        why = "cannot read " + e.Path() + ": " + e.Reason();
+        why = "cannot read " + ShownAsTyped(e.Path()) + ": " + e.Reason();
         return false;
     }
     return !encoder || encoder->Finish();

@@ -13,7 +13,15 @@ void RunReport::Fail(const std::string& shownName, const std::string& why) {
     ++failed_;
 }
 
+void RunReport::Unmatched(const std::vector<std::string>& messages) {
+    for (const std::string& message : messages) {
+        progress_.Clear();
+        Warn(message);
+        unmatched_ = true;
+    }
+}
+
 int RunReport::ExitCode(bool damagedIndex) const {
     if (damagedIndex) return kExitDamagedIndex;
-    return failed_ > 0 ? kExitEntriesFailed : kExitDone;
+    return failed_ > 0 || unmatched_ ? kExitEntriesFailed : kExitDone;
 }

@@ -1,10 +1,11 @@
-// What a run over entries reports on standard error: each entry that failed,
-// with the progress line taken away first, and at the end the exit code the
-// failures and the index's state give.
+// What a run over entries reports on standard error: each entry that failed
+// and each selector that matched no entry, with the progress line taken away
+// first, and at the end the exit code they and the index's state give.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "archive/IndexWalk.h"
 #include "cli/Progress.h"
@@ -18,6 +19,8 @@ public:
     // The same for a name shown as it is, one that names no entry.
     void Fail(const std::string& shownName, const std::string& why);
     int32_t Failed() const { return failed_; }
+    // The selectors that matched no entry (EntryFilter::Unmatched), one line each.
+    void Unmatched(const std::vector<std::string>& messages);
 
     // A damaged index (reported apart) outweighs failed entries.
     int ExitCode(bool damagedIndex) const;
@@ -25,4 +28,5 @@ public:
 private:
     Progress& progress_;
     int32_t failed_ = 0;
+    bool unmatched_ = false;
 };

@@ -1,17 +1,34 @@
 #include "cli/StandardOutput.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "files/OsFile.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #endif
+
+namespace {
+
+// Standard output failed a write; code is the C library's errno.
+[[noreturn]] void FailWith(int code) {
+#ifdef _WIN32
+    // The C library calls a pipe being closed (ERROR_NO_DATA) an invalid argument.
+    const DWORD system = GetLastError();
+    if (system == ERROR_BROKEN_PIPE || system == ERROR_NO_DATA) code = EPIPE;
+#endif
+    if (code == EPIPE) throw OutputFailure{true, {}};
+    throw OutputFailure{false, code != 0 ? std::strerror(code) : "a write failed"};
+}
+
+}  // namespace
 
 bool OutputIsTerminal() {
 #ifdef _WIN32
@@ -22,11 +39,27 @@ bool OutputIsTerminal() {
 #endif
 }
 
-StandardOutput::StandardOutput() {
-    std::fflush(stdout);  // nothing may follow the bytes written past the C library
+void PrepareStandardStreams() {
 #ifndef _WIN32
     std::signal(SIGPIPE, SIG_IGN);
+    // In order: a descriptor opened here takes the lowest one free.
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+        if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) open("/dev/null", O_RDONLY);
 #endif
+}
+
+void PrintText(const std::string& text) {
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) FailWith(errno);
+}
+
+void FinishText() {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) FailWith(errno);
+}
+
+StandardOutput::StandardOutput() {
+    FinishText();  // nothing may follow the bytes written past the C library
 }
 
 StandardOutput::Outcome StandardOutput::Write(const uint8_t* bytes, size_t count) {

@@ -11,6 +11,7 @@
 #include "cli/OpenArchive.h"
 #include "cli/Progress.h"
 #include "cli/RunReport.h"
+#include "cli/StandardOutput.h"
 #include "cli/WorkerPool.h"
 #include "text/TextHelpers.h"
 
@@ -143,7 +144,7 @@ private:
              next = results_.erase(next), ++reported_) {
             const IndexEntry& e = index_.entries[reported_];
             if (!next->second.empty()) report_.Fail(e, next->second);
-            if (options_.verbose) std::printf("checked %s\n", Printable(e.name).c_str());
+            if (options_.verbose) PrintText("checked " + Printable(e.name) + "\n");
             bytesDone_ += e.stored.Length();
             progress_.Update(static_cast<int64_t>(reported_ + 1), bytesDone_);
         }
@@ -168,7 +169,7 @@ private:
 
 void PrintVerdict(const std::string& archive, int32_t entries, int32_t failed, int32_t inflated,
                   bool damaged) {
-    std::string verdict = Printable(archive) + ": ";
+    std::string verdict = ShownAsTyped(archive) + ": ";
     if (failed == 0 && !damaged)
         verdict += "OK, " + FormatCount(entries, "entry", "entries") + ", " +
                    FormatCount(inflated, "compressed entry inflates with its checksums",
@@ -177,8 +178,7 @@ void PrintVerdict(const std::string& archive, int32_t entries, int32_t failed, i
         verdict += "FAILED, " + FormatPlain(failed) + " of " +
                    FormatCount(entries, "entry", "entries") + (failed == 1 ? " fails" : " fail") +
                    (damaged ? ", and the index is damaged" : "");
-    std::printf("%s\n", verdict.c_str());
-    std::fflush(stdout);
+    PrintText(verdict + "\n");
 }
 
 }  // namespace

@@ -1,24 +1,31 @@
-// h4rx-cli: lists, extracts, writes out and tests Heroes4 ".h4r" archives
-// from the command line, with the window's archive reader and naming rules.
+// h4rx-cli: lists, extracts, writes out, tests, packs and compares Heroes4
+// ".h4r" archives from the command line, with the window's archive reader and
+// naming rules.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <exception>
+#include <functional>
 
 #include "Version.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
 #include "cli/Interrupt.h"
 #include "cli/NameText.h"
+#include "cli/OptionValues.h"
+#include "cli/StandardOutput.h"
+#include "cli/UsageErrors.h"
 #include "files/IoError.h"
 
 namespace {
 
 constexpr char kExitCodes[] =
-    "Exit codes: 0 all done; 1 some entries failed (each reported on standard error); 2 usage "
-    "error, or the file is not an archive or cannot be read; 3 the index is damaged (the "
-    "entries before the damage were handled); 130 interrupted by Ctrl-C, after cleaning up; "
-    "141 cat's reader went away (a closed pipe), the status cat or gzip -dc end with there.";
+    "Exit codes: 0 all done; 1 some entries failed, a --type or --name matched no entry, or "
+    "standard output could not be written (each reported on standard error); 2 usage error, the "
+    "file is not an archive or cannot be read, or the output folder cannot be made; 3 the index "
+    "is damaged (the entries before the damage were handled); 130 interrupted by Ctrl-C (129 and "
+    "143: by HUP and TERM), after cleaning up; 141 the reader of standard output went away (a "
+    "closed pipe), the status cat or gzip -dc end with there.";
 
 #ifdef _WIN32
 constexpr char kCodePageHelp[] =
@@ -32,28 +39,63 @@ constexpr char kCodePageHelp[] =
     "written in UTF-8 through it";
 #endif
 
+// Each use of the option takes exactly one value, so that the words around
+// it are the archive and the names wherever they stand; every use is kept.
+CLI::Option* AddValues(CLI::App& command, const std::string& names, std::vector<std::string>& uses,
+                       const std::string& help, const std::string& valueName) {
+    return command.add_option(names, uses, help)
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->type_name(valueName);
+}
+
 void AddSelection(CLI::App& command, EntrySelection& selection) {
-    command.add_option("--type", selection.types,
-                       "only entries of this type, the first part of the name (sound, bink, "
-                       "strings, ...); may be given more than once");
-    command.add_option("--name", selection.names,
-                       "only entries whose whole name matches this pattern (* and ?, letter case "
-                       "ignored); may be given more than once");
+    AddValues(command, "--type", selection.types,
+              "only entries of this type, the first part of the name (sound, bink, strings, ...); "
+              "given more than once, entries of any of them",
+              "TYPE");
+    AddValues(command, "--name", selection.names,
+              "only entries whose whole name matches this pattern (* and ?, letter case ignored); "
+              "given more than once, entries that match any of them. With --type too, an entry "
+              "must pass both",
+              "PATTERN");
 }
 
-void AddThreads(CLI::App& command, unsigned& threads) {
-    command
-        .add_option("-j,--threads", threads,
-                    "threads that inflate and write (default: one per core; 1: all on one thread)")
-        ->check(CLI::Range(1u, 256u));
+// What the options that take one value were given, each use, to be read by
+// the program's own rules (OptionValues.h) once the parser is done.
+struct GivenValues {
+    std::vector<std::string> threads, codePage, folder, archiveOut;
+};
+
+constexpr char kThreadsOption[] = "-j/--threads";
+constexpr char kCodePageOption[] = "--codepage";
+constexpr char kFolderOption[] = "-o/--output";
+constexpr char kArchiveOutOption[] = "-o/--output";
+constexpr unsigned kMostThreads = 256;
+
+void AddThreads(CLI::App& command, GivenValues& given) {
+    AddValues(command, "-j,--threads", given.threads,
+              "threads that inflate and write, 1 to " + std::to_string(kMostThreads) +
+                  " (default: one per core; 1: all on one thread)",
+              "N");
 }
 
-void AddCodePage(CLI::App& command, int& codePage) {
-    command.add_option("--codepage", codePage, kCodePageHelp)->option_text("N");
+void AddCodePage(CLI::App& command, GivenValues& given) {
+    AddValues(command, "--codepage", given.codePage, kCodePageHelp, "N");
+}
+
+unsigned ThreadsOf(const GivenValues& given) {
+    const auto text = OnlyValue(given.threads, kThreadsOption);
+    return text ? DecimalIn(*text, kThreadsOption, 1, kMostThreads) : 0;
 }
 
 // The code page chosen for the names, or a usage error naming it.
-void ChooseCodePage(int number) {
+void ChooseCodePage(const GivenValues& given) {
+    const auto text = OnlyValue(given.codePage, kCodePageOption);
+    // Code page numbers are 16-bit; CodePage says which of them it reads.
+    const int number =
+        text ? static_cast<int>(DecimalIn(*text, kCodePageOption, 0, 65535)) : kDefaultCodePage;
     const CodePage page(number);
     switch (page.State()) {
         case CodePageState::Ready:
@@ -69,6 +111,20 @@ void ChooseCodePage(int number) {
     }
 }
 
+// Ctrl-C, TERM and HUP stop extract and test between two chunks of work, and
+// the files under way are removed on the way out. The other commands write
+// no file and end at once, as any program in a pipe.
+int Interruptible(const std::function<int()>& command, const char* cleanedUp) {
+    CatchInterrupts();
+    try {
+        return command();
+    } catch (const Interruption&) {
+        std::fflush(stdout);
+        Warn(std::string("interrupted") + cleanedUp);
+        return EndInterrupted();
+    }
+}
+
 // "frob: no such command", where the parser would only ask for a command.
 bool IsUnknownCommand(CLI::App& app, int argc, char** argv) {
     if (argc < 2 || argv[1][0] == '-') return false;
@@ -77,12 +133,14 @@ bool IsUnknownCommand(CLI::App& app, int argc, char** argv) {
 }
 
 int Run(int argc, char** argv) {
-    CLI::App app{"Lists, extracts, writes out and tests Heroes4 \".h4r\" archives.", kProgramName};
+    CLI::App app{
+        "Lists, extracts, writes out, tests, packs and compares Heroes4 \".h4r\" archives.",
+        kProgramName};
     app.set_version_flag("--version", std::string(kProgramName) + " " + H4RX_VERSION);
     app.require_subcommand(1);
     app.footer(kExitCodes);
 
-    int codePage = kDefaultCodePage;
+    GivenValues given;
 
     ListOptions list;
     CLI::App* listCommand = app.add_subcommand(
@@ -90,11 +148,16 @@ int Run(int argc, char** argv) {
     listCommand->add_option("ARCHIVE", list.archive, "the .h4r file")->required();
     listCommand->add_flag("--json", list.json,
                           "a JSON array of {index, name, type, size, offset} instead");
+    listCommand
+        ->add_flag("--tsv", list.tsv,
+                   "one line per entry, its fields separated by tabs, numbers plain: index, size, "
+                   "offset, type, name (for cut, awk and sort -n)")
+        ->excludes("--json");
     listCommand->add_flag("--all", list.all,
                           "every record, also those the window passes over (marked so); in JSON "
                           "with the fields the window does not interpret, as hex");
     AddSelection(*listCommand, list.selection);
-    AddCodePage(*listCommand, codePage);
+    AddCodePage(*listCommand, given);
 
     ExtractOptions extract;
     CLI::App* extractCommand = app.add_subcommand(
@@ -102,9 +165,8 @@ int Run(int argc, char** argv) {
         "Writes the entries into files below FOLDER, named as the window names them; gzip "
         "entries are unpacked.");
     extractCommand->add_option("ARCHIVE", extract.archive, "the .h4r file")->required();
-    extractCommand->add_option("-o,--output", extract.folder,
-                               "the folder to write into (made if missing; default: the current "
-                               "folder)");
+    AddValues(*extractCommand, "-o,--output", given.folder,
+              "the folder to write into (made if missing; default: the current folder)", "FOLDER");
     AddSelection(*extractCommand, extract.selection);
     extractCommand->add_flag("--flat", extract.flat,
                              "every file in FOLDER itself, named with all its parts (the window's "
@@ -118,11 +180,11 @@ int Run(int argc, char** argv) {
     extractCommand->add_flag("--overwrite", extract.overwrite,
                              "replace files that are already there (default: keep them and skip "
                              "the entry)");
-    AddThreads(*extractCommand, extract.threads);
+    AddThreads(*extractCommand, given);
     extractCommand->add_flag("-q,--quiet", extract.quiet, "no progress line and no summary");
     extractCommand->add_flag("-v,--verbose", extract.verbose,
                              "print each file's path as it is written");
-    AddCodePage(*extractCommand, codePage);
+    AddCodePage(*extractCommand, given);
 
     CatOptions cat;
     CLI::App* catCommand = app.add_subcommand(
@@ -136,7 +198,7 @@ int Run(int argc, char** argv) {
     AddSelection(*catCommand, cat.selection);
     catCommand->add_flag("--no-gunzip", cat.noGunzip, "gzip entries as they are stored, packed");
     catCommand->add_flag("-f,--force", cat.force, "write even when standard output is a terminal");
-    AddCodePage(*catCommand, codePage);
+    AddCodePage(*catCommand, given);
 
     TestOptions test;
     CLI::App* testCommand = app.add_subcommand(
@@ -144,10 +206,10 @@ int Run(int argc, char** argv) {
         "Checks the archive without writing anything: the whole index, every entry inside the "
         "file, every gzip entry inflating with its checksum.");
     testCommand->add_option("ARCHIVE", test.archive, "the .h4r file")->required();
-    AddThreads(*testCommand, test.threads);
+    AddThreads(*testCommand, given);
     testCommand->add_flag("-q,--quiet", test.quiet, "no progress line and no verdict line");
     testCommand->add_flag("-v,--verbose", test.verbose, "print each entry as it is checked");
-    AddCodePage(*testCommand, codePage);
+    AddCodePage(*testCommand, given);
 
     PackOptions pack;
     CLI::App* packCommand = app.add_subcommand(
@@ -158,7 +220,8 @@ int Run(int argc, char** argv) {
     packCommand->add_option("BASE", pack.archive, "the .h4r file the tree was extracted from")
         ->required();
     packCommand->add_option("FOLDER", pack.folder, "the extracted and edited tree")->required();
-    packCommand->add_option("-o,--output", pack.output, "the new .h4r file (replaced if there)")
+    AddValues(*packCommand, "-o,--output", given.archiveOut,
+              "the new .h4r file (replaced if there; never BASE)", "NEW")
         ->required();
     packCommand->add_flag("--flat", pack.flat, "the tree was extracted with --flat");
     packCommand->add_flag("--no-extensions", pack.noExtensions,
@@ -169,12 +232,12 @@ int Run(int argc, char** argv) {
                           "the naming rule backwards (sound/music/x.mp3: sound.music.x.h4d); "
                           "gzip-packed unless their type is stored plain; the fields pack "
                           "cannot know are zero");
-    AddThreads(*packCommand, pack.threads);
+    AddThreads(*packCommand, given);
     packCommand->add_flag("-q,--quiet", pack.quiet, "no progress line and no summary");
     packCommand->add_flag("-v,--verbose", pack.verbose,
                           "name each entry changed or added, and each kept as it is for want of "
                           "a file extract writes");
-    AddCodePage(*packCommand, codePage);
+    AddCodePage(*packCommand, given);
 
     DiffOptions diff;
     CLI::App* diffCommand = app.add_subcommand(
@@ -187,7 +250,7 @@ int Run(int argc, char** argv) {
     diffCommand->add_flag("--json", diff.json,
                           "a JSON array of {name, status, same_content, fields} instead");
     AddSelection(*diffCommand, diff.selection);
-    AddCodePage(*diffCommand, codePage);
+    AddCodePage(*diffCommand, given);
 
     InfoOptions info;
     CLI::App* infoCommand = app.add_subcommand(
@@ -195,7 +258,7 @@ int Run(int argc, char** argv) {
     infoCommand->add_option("ARCHIVE", info.archive, "the .h4r file")->required();
     infoCommand->add_flag("--json", info.json,
                           "the same figures as a JSON object, with the header's 5 unused bytes");
-    AddCodePage(*infoCommand, codePage);
+    AddCodePage(*infoCommand, given);
 
     if (IsUnknownCommand(app, argc, argv)) {
         Warn(std::string(argv[1]) + ": no such command; see " + kProgramName + " --help");
@@ -204,42 +267,55 @@ int Run(int argc, char** argv) {
 
     try {
         app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        PrintText(app.help());  // the chosen command's, if one was given
+        return kExitDone;
+    } catch (const CLI::CallForVersion& e) {
+        PrintText(std::string(e.what()) + "\n");
+        return kExitDone;
     } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e);  // prints the help, the version or the error
-        return code == 0 ? kExitDone : kExitUsage;
+        throw CommandFailure{UsageErrorText(app, e)};
     }
-    ChooseCodePage(codePage);
-    // cat writes no file that would need removing: Ctrl-C ends it at once,
-    // as it ends any program in a pipe.
-    if (catCommand->parsed()) return CatEntries(cat);
-    CatchInterrupts();
+    ChooseCodePage(given);
+    if (const auto folder = OnlyValue(given.folder, kFolderOption))
+        extract.folder = FolderName(*folder, kFolderOption);
+    if (const auto output = OnlyValue(given.archiveOut, kArchiveOutOption)) pack.output = *output;
+    extract.threads = test.threads = pack.threads = ThreadsOf(given);
+
     if (listCommand->parsed()) return ListArchive(list);
-    if (extractCommand->parsed()) return ExtractArchive(extract);
-    if (testCommand->parsed()) return TestArchive(test);
-    if (packCommand->parsed()) return PackArchive(pack);
+    if (infoCommand->parsed()) return DescribeArchive(info);
     if (diffCommand->parsed()) return DiffArchives(diff);
-    return DescribeArchive(info);
+    if (catCommand->parsed()) return CatEntries(cat);
+    if (extractCommand->parsed())
+        return Interruptible([&] { return ExtractArchive(extract); },
+                             "; no file was left half-written");
+    if (packCommand->parsed())
+        return Interruptible([&] { return PackArchive(pack); }, "; nothing was written");
+    return Interruptible([&] { return TestArchive(test); }, "");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    PrepareStandardStreams();
     try {
-        return Run(argc, argv);
+        const int code = Run(argc, argv);
+        FinishText();
+        return code;
     } catch (const CommandFailure& failure) {
         std::fflush(stdout);
         Warn(failure.message);
         return failure.exitCode;
+    } catch (const OutputFailure& failure) {
+        if (failure.readerGone) return kExitReaderGone;
+        Warn("cannot write standard output: " + failure.reason);
+        return kExitEntriesFailed;
     } catch (const IoError& e) {
         // The outputs' errors are each entry's and reported with it: what
         // reaches this far is the archive's.
         std::fflush(stdout);
         Warn(e.Path() + ": cannot read the file: " + e.Reason());
         return kExitUsage;
-    } catch (const Interruption&) {
-        std::fflush(stdout);
-        Warn("interrupted; the file being written was removed");
-        return kInterruptedExit;
     } catch (const std::exception& e) {
         Warn(std::string("failed: ") + e.what());
         return kExitUsage;

@@ -28,6 +28,9 @@ int32_t OsRead(OsHandle handle, void* into, uint32_t count, uint32_t& got);
 int32_t OsReadAt(OsHandle handle, int64_t position, void* into, uint32_t count, uint32_t& got);
 int32_t OsWrite(OsHandle handle, const void* from, uint32_t count);
 int32_t OsSize(OsHandle handle, int64_t& size);
+// 0 for a file that can be read at any position (a disk file); for a pipe, a
+// socket or a terminal the system's code for a position it cannot seek to.
+int32_t OsCheckReadsAnywhere(OsHandle handle);
 int32_t OsClose(OsHandle handle);
 int32_t OsErase(const std::string& path);
 // The system's own text for an error code.

@@ -104,6 +104,12 @@ int32_t OsSize(OsHandle handle, int64_t& size) {
     return 0;
 }
 
+int32_t OsCheckReadsAnywhere(OsHandle handle) {
+    struct stat st;
+    if (fstat(Fd(handle), &st) != 0) return errno;
+    return S_ISREG(st.st_mode) || S_ISBLK(st.st_mode) ? 0 : ESPIPE;
+}
+
 int32_t OsClose(OsHandle handle) {
     return close(Fd(handle)) != 0 ? errno : 0;
 }

@@ -94,6 +94,10 @@ int32_t OsSize(OsHandle handle, int64_t& size) {
     return 0;
 }
 
+int32_t OsCheckReadsAnywhere(OsHandle handle) {
+    return GetFileType(AsHandle(handle)) == FILE_TYPE_DISK ? 0 : ERROR_SEEK_ON_DEVICE;
+}
+
 int32_t OsClose(OsHandle handle) {
     return CloseHandle(AsHandle(handle)) ? 0 : LastError();
 }

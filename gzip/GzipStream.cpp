@@ -12,7 +12,7 @@ bool IsMagic(const uint8_t* two) {
 
 }  // namespace
 
-GzipInflater::GzipInflater() : output_(kOutputChunk) {
+GzipInflater::GzipInflater() {
     ready_ = inflateInit2(&stream_, kGzipOnlyWindowBits) == Z_OK;
 }
 
@@ -37,19 +37,23 @@ InflateResult GzipInflater::Fail(InflateResult result) {
 // member ends; consumed says how many it took.
 InflateResult GzipInflater::Inflate(const uint8_t* bytes, size_t count, InflateSink& sink,
                                     size_t& consumed) {
+    // Taken at the first use: a thread's inflater that never runs holds none.
+    if (output_.empty()) output_.resize(kOutputChunk);
     stream_.next_in = const_cast<Bytef*>(bytes);
     stream_.avail_in = static_cast<uInt>(count);
     for (;;) {
         stream_.next_out = output_.data();
         stream_.avail_out = static_cast<uInt>(output_.size());
         const int status = inflate(&stream_, Z_NO_FLUSH);
+        // What inflated before damage was found goes out too (a failed
+        // checksum is found after the last byte), as gzip -dc writes it.
+        const size_t produced = output_.size() - stream_.avail_out;
+        if (produced > 0 && !sink.Write(output_.data(), produced))
+            return Fail(InflateResult::SinkFailed);
         // Z_BUF_ERROR with room for output: every byte offered is used and the
         // member goes on in the next piece. Anything else is corrupt data.
         if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
             return Fail(InflateResult::Damaged);
-        const size_t produced = output_.size() - stream_.avail_out;
-        if (produced > 0 && !sink.Write(output_.data(), produced))
-            return Fail(InflateResult::SinkFailed);
         if (status == Z_STREAM_END) {
             state_ = State::BetweenMembers;
             break;

@@ -32,7 +32,8 @@ public:
     // Ready for another stream; the memory is kept.
     void Reset();
     // The next piece of the stream. Returns Inflating while all is well,
-    // else the outcome, after which further pieces are ignored.
+    // else the outcome, after which further pieces are ignored. On damage,
+    // what inflated before it was found has gone to the sink.
     InflateResult Push(const uint8_t* bytes, size_t count, InflateSink& sink);
     // The stream has ended: its outcome.
     InflateResult Finish();

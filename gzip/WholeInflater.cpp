@@ -31,6 +31,20 @@ bool WholeInflater::InflatesInOneCall() {
 #endif
 }
 
+uint8_t* WholeInflater::OutputRoom(size_t size) {
+    if (size > outputSize_) {
+        output_ = std::make_unique_for_overwrite<uint8_t[]>(size);
+        outputSize_ = size;
+    }
+    return output_.get();
+}
+
+void WholeInflater::LetGoOfLargeOutput() {
+    if (outputSize_ <= kKeptOutput) return;
+    output_.reset();
+    outputSize_ = 0;
+}
+
 InflateResult WholeInflater::Inflate(const uint8_t* data, size_t size, InflateSink& sink) {
 #ifdef H4RX_HAVE_LIBDEFLATE
     if (oneCall_ && size >= kGzipSmallest && data[0] == 0x1F && data[1] == 0x8B) {
@@ -42,13 +56,13 @@ InflateResult WholeInflater::Inflate(const uint8_t* data, size_t size, InflateSi
             size_t in = 0, out = 0;
             // Room for one byte more than promised, so that a member that
             // inflates to more is told apart from one that fits exactly.
-            output_.resize(promised + 1);
-            const libdeflate_result result = libdeflate_gzip_decompress_ex(
-                oneCall_, data, size, output_.data(), output_.size(), &in, &out);
-            if (result == LIBDEFLATE_SUCCESS && in == size && out == promised) {
-                if (out > 0 && !sink.Write(output_.data(), out)) return InflateResult::SinkFailed;
-                return InflateResult::Decompressed;
-            }
+            uint8_t* const room = OutputRoom(promised + 1);
+            const libdeflate_result result =
+                libdeflate_gzip_decompress_ex(oneCall_, data, size, room, promised + 1, &in, &out);
+            const bool whole = result == LIBDEFLATE_SUCCESS && in == size && out == promised;
+            const bool written = whole && (out == 0 || sink.Write(room, out));
+            LetGoOfLargeOutput();
+            if (whole) return written ? InflateResult::Decompressed : InflateResult::SinkFailed;
         }
     }
 #endif

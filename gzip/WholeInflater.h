@@ -8,7 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "gzip/GzipStream.h"
 
@@ -33,7 +33,15 @@ public:
     static bool InflatesInOneCall();
 
 private:
+    // The room one call inflates into: up to this size it is kept for the
+    // next entry; a larger one is taken for its entry and let go after it, so
+    // that each of many threads holds little between entries.
+    static constexpr size_t kKeptOutput = 1u << 20;
+    uint8_t* OutputRoom(size_t size);  // not cleared
+    void LetGoOfLargeOutput();
+
     GzipInflater streaming_;
     libdeflate_decompressor* oneCall_ = nullptr;
-    std::vector<uint8_t> output_;
+    std::unique_ptr<uint8_t[]> output_;
+    size_t outputSize_ = 0;
 };

@@ -13,11 +13,18 @@
 
 namespace cli {
 
-// The files that an interrupted or failed write could leave under a temporary name.
+inline bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The files that an interrupted or failed write could leave under a temporary
+// name; also while a run is still writing (a file that goes ends the walk).
 inline int TemporaryFiles(const std::string& root) {
     int count = 0;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
-        if (e.path().extension() == ".tmp") ++count;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator e(root, error), end; !error && e != end;
+         e.increment(error))
+        if (e->path().extension() == ".tmp") ++count;
     return count;
 }
 

@@ -14,8 +14,15 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
 #endif
 
 namespace cli {
@@ -49,17 +56,71 @@ inline std::string Lines(std::string text) {
 #endif
 }
 
+// Where the program's standard output goes: a file the test reads, or one of
+// the places a write to it fails.
+enum class Stdout {
+    File,
+    FullDevice,  // every write fails as on a full disk (/dev/full)
+    Closed,      // no standard output at all
+    ClosedPipe,  // a pipe whose reader has gone
+};
+
+#ifndef _WIN32
+// From here on (and in the program this process becomes) no file can be made
+// without a name (O_TMPFILE fails as on a FUSE mount, sshfs or ntfs-3g), so
+// that every pending file gets a temporary name in its folder.
+inline bool ForbidUnnamedFiles() {
+    constexpr unsigned kOpenFlags = offsetof(seccomp_data, args[2]);  // the low half, little-endian
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kOpenFlags),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_TMPFILE & ~O_DIRECTORY, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+#endif
+
+// How a test runs the program besides its arguments.
+struct RunOptions {
+    Stdout out = Stdout::File;
+#ifndef _WIN32
+    bool namedPendingFiles = false;  // ForbidUnnamedFiles
+#endif
+};
+
 // A running h4rx-cli whose output goes to two files in folder.
 class Running {
 public:
-    Running(const std::vector<std::string>& args, const std::string& folder)
+    Running(const std::vector<std::string>& args, const std::string& folder,
+            const RunOptions& how = {})
         : outPath_(folder + "stdout.txt"), errPath_(folder + "stderr.txt") {
 #ifdef _WIN32
         std::string commandLine = "\"" + ProgramPath() + "\"";
         for (const std::string& a : args) commandLine += " \"" + a + "\"";
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-        out_ = CreateFileA(outPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                           CREATE_ALWAYS, 0, nullptr);
+        HANDLE pipeReader = nullptr;
+        switch (how.out) {
+            case Stdout::File:
+                out_ = CreateFileA(outPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                   CREATE_ALWAYS, 0, nullptr);
+                break;
+            case Stdout::FullDevice:
+                out_ = CreateFileA("Z:\\dev\\full", GENERIC_WRITE, 0, &inherit, OPEN_EXISTING, 0,
+                                   nullptr);
+                break;
+            case Stdout::Closed:
+                out_ = nullptr;
+                break;
+            case Stdout::ClosedPipe:
+                CreatePipe(&pipeReader, &out_, &inherit, 0);
+                CloseHandle(pipeReader);
+                break;
+        }
         err_ = CreateFileA(errPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
                            CREATE_ALWAYS, 0, nullptr);
         STARTUPINFOA startup{};
@@ -75,12 +136,26 @@ public:
             process_ = process.hProcess;
         }
 #else
+        int pipeEnds[2] = {-1, -1};
+        if (how.out == Stdout::ClosedPipe && pipe(pipeEnds) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
-            const int out = open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int out = -1;
+            if (how.out == Stdout::File)
+                out = open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (how.out == Stdout::FullDevice) out = open("/dev/full", O_WRONLY);
+            if (how.out == Stdout::ClosedPipe) out = pipeEnds[1];
             const int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, 1);
+            if (out >= 0)
+                dup2(out, 1);
+            else
+                close(1);
             dup2(err, 2);
+            if (how.out == Stdout::ClosedPipe) {
+                close(pipeEnds[0]);
+                close(pipeEnds[1]);
+            }
+            if (how.namedPendingFiles && !ForbidUnnamedFiles()) _exit(126);
             std::vector<char*> argv;
             std::string program = ProgramPath();
             argv.push_back(program.data());
@@ -89,6 +164,11 @@ public:
             argv.push_back(nullptr);
             execv(program.c_str(), argv.data());
             _exit(127);
+        }
+        // The reader goes before the program writes a byte.
+        if (how.out == Stdout::ClosedPipe) {
+            close(pipeEnds[0]);
+            close(pipeEnds[1]);
         }
 #endif
     }
@@ -105,7 +185,7 @@ public:
             process_ = nullptr;
             r.exitCode = static_cast<int>(code);
         }
-        CloseHandle(out_);
+        if (out_) CloseHandle(out_);
         CloseHandle(err_);
 #else
         int status = 0;
@@ -133,9 +213,9 @@ private:
 };
 
 // Runs it to the end; its output files go to a folder of their own.
-inline Result RunCli(const std::vector<std::string>& args) {
+inline Result RunCli(const std::vector<std::string>& args, const RunOptions& how = {}) {
     TempFolder logs("logs");
-    return Running(args, logs.Path()).Wait();
+    return Running(args, logs.Path(), how).Wait();
 }
 
 }  // namespace cli

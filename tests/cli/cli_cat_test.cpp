@@ -81,11 +81,9 @@ TEST_F(CliCat, ReportsWhatItCannotWriteAndWritesTheRest) {
     const cli::Result r = Cat({"sound.first.h4d", "no.such.h4d", "strings.plain.h4d",
                                "sound.crc.h4d", "sound.outside.h4d", "bink.last.h4d"});
     EXPECT_EQ(r.exitCode, 1);
-    // Of the damaged entry, what inflated before the damage was found (here nothing).
-    const std::string before = "first stored as it is ";
-    EXPECT_EQ(r.out.substr(0, before.size()), before);
-    EXPECT_EQ(r.out.substr(r.out.size() - 4), "last");
-    EXPECT_LE(r.out.size(), before.size() + std::string("checked").size() + 4);
+    // Of the damaged entry, what inflated before the damage was found: with
+    // only its checksum wrong, all of it, as gzip -dc gives it.
+    EXPECT_EQ(r.out, "first stored as it is checkedlast");
     EXPECT_EQ(r.err,
               "h4rx-cli: strings.plain.h4d: its data is not gzip data: written as stored\n"
               "h4rx-cli: sound.crc.h4d: its gzip data is damaged (cut short, corrupt, or failing "
@@ -93,6 +91,17 @@ TEST_F(CliCat, ReportsWhatItCannotWriteAndWritesTheRest) {
               "h4rx-cli: sound.outside.h4d: not written: its data (offset 10, size 1,000,000) "
               "runs past the end of the archive\n"
               "h4rx-cli: no.such.h4d: no such entry in the archive\n");
+}
+
+TEST_F(CliCat, ADamagedChecksumStillGivesEveryByteOfABigEntry) {
+    std::string gz = fixture::GzipMember(big);
+    gz[gz.size() - 8] ^= 1;
+    fixture::Archive a;
+    a.AddEntry("sound.big.h4d", gz);
+    fixture::WriteFileBytes(archive, a.Bytes());
+    const cli::Result r = Cat({"sound.big.h4d"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out == big) << r.out.size() << " of " << big.size() << " bytes";
 }
 
 TEST_F(CliCat, NothingNamedIsAUsageError) {

@@ -8,6 +8,20 @@
 #include "Version.h"
 #include "archive/RowText.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <cwchar>
+#include <sstream>
+#include <thread>
+#endif
+
 namespace {
 
 using cli::RunCli;
@@ -124,9 +138,9 @@ TEST_F(CliCommands, FilesThatAreNoArchiveAndUsageErrorsExitWithTwo) {
         {{"info", dir.File("missing.h4r")}, "cannot read the file"},
         {{"test", dir.File("text.txt")}, "not an H4R archive"},
         {{"extract", dir.File("missing.h4r"), "-o", dir.File("out")}, "cannot read the file"},
-        {{}, "A subcommand is required"},
+        {{}, "a command is missing"},
         {{"frob", dir.File("text.txt")}, "h4rx-cli: frob: no such command; see h4rx-cli --help\n"},
-        {{"list"}, "ARCHIVE is required"},
+        {{"list"}, "ARCHIVE is missing"},
         {{"extract", "--frobnicate", dir.File("text.txt")}, "frobnicate"},
     };
     for (const auto& c : cases) {
@@ -198,7 +212,10 @@ TEST_F(CliCommands, FortyThousandEntriesThroughEveryCommand) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 40'000);
     EXPECT_EQ(nlohmann::json::parse(RunCli({"list", "--json", path}).out).size(), 40'000u);
-    EXPECT_TRUE(Contains(RunCli({"info", path}).out, "Rows listed:         40000"));
+    r = RunCli({"info", path});
+    EXPECT_TRUE(Contains(r.out, "Entries in header:   40,000")) << r.out;  // every figure grouped
+    EXPECT_TRUE(Contains(r.out, "Rows listed:         40,000")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "  strings" + std::string(26, ' ') + "40,000 ")) << r.out;
     r = RunCli({"test", path});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(Contains(r.out, "OK, 40000 entries, 40000 compressed")) << r.out;
@@ -267,3 +284,170 @@ TEST_F(CliCommands, ListAllShowsTheRecordsPassedOverAndJsonTheirFields) {
     EXPECT_EQ(info["types"]["sound"]["entries"], 1);
     EXPECT_EQ(info["types"]["bink"]["stored_bytes"], 6);
 }
+
+TEST_F(CliCommands, APipeAsTheArchiveIsRefusedInPlainWords) {
+    fixture::Archive a;
+    a.AddEntry("bink.a.h4d", "A");
+    const std::string path = Write(a);
+    int exitCode = -1;
+    std::string said;
+#ifdef _WIN32
+    const std::string pipe = "\\\\.\\pipe\\h4rx-cli-test-" + std::to_string(GetCurrentProcessId());
+    const HANDLE server = CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1,
+                                           4096, 4096, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    const cli::Result r = RunCli({"list", pipe});
+    CloseHandle(server);
+    exitCode = r.exitCode;
+    said = r.err;
+#else
+    // h4rx-cli list <(cat a.h4r)
+    const std::string command = "bash -c '\"$0\" list <(cat \"$1\") 2>&1; exit $?' '" +
+                                cli::ProgramPath() + "' '" + path + "'";
+    FILE* shell = popen(command.c_str(), "r");
+    ASSERT_NE(shell, nullptr);
+    char buffer[512];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, shell)) > 0;) said.append(buffer, n);
+    const int status = pclose(shell);
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+    EXPECT_EQ(exitCode, 2);
+    EXPECT_TRUE(Contains(said,
+                         ": cannot read the file: it is a pipe or a device, not a file that "
+                         "can be read at any position; save the archive to a file first\n"))
+        << said;
+}
+
+TEST_F(CliCommands, SelectorsThatMatchNothingAreReportedAndMakeNoFolder) {
+    fixture::Archive a;
+    a.AddEntry("sound.a.h4d", fixture::GzipMember("A"));
+    a.AddEntry("bink.b.h4d", "B");
+    const std::string path = Write(a);
+    const std::string out = dir.File("out");
+    const std::string noSounds = "h4rx-cli: --type sounds: no entry is of this type\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;  // what standard error begins with
+        bool wrote;       // standard output or the folder got something
+    } cases[] = {
+        {{"list", "--type", "sounds", path}, noSounds, false},
+        {{"list", "--json", "--type", "sounds", path}, noSounds, true},  // an empty array
+        {{"list", "--type", "sound,bink", path},
+         "h4rx-cli: --type sound,bink: no entry is of this type (for several types, give --type "
+         "once for each)\n",
+         false},
+        {{"list", "--type", "sound", "--type", "sounds", path}, noSounds, true},
+        {{"list", "--type", "sound", "--name", "bink.*", path},
+         "h4rx-cli: --type and --name together: no entry passes both\n",
+         false},
+        {{"cat", "--type", "sounds", path}, noSounds, false},
+        {{"cat", path, "bink.b.h4d", "--name", "x*"},
+         "h4rx-cli: --name x*: no entry's name matches this pattern\n",
+         true},
+        {{"extract", "--type", "sounds", path, "-o", out}, noSounds, false},
+        {{"extract", "-q", "--name", "x*", "--name", "y*", path, "-o", out},
+         "h4rx-cli: --name x*: no entry's name matches this pattern\nh4rx-cli: --name y*: no "
+         "entry's name matches this pattern\n",
+         false},
+        {{"extract", "-q", "--type", "bink", "--type", "sounds", path, "-o", out}, noSounds, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);
+        std::filesystem::remove_all(out);
+        const cli::Result r = RunCli(c.args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
+        EXPECT_EQ(!r.out.empty() || std::filesystem::exists(out), c.wrote) << r.out;
+    }
+}
+
+TEST_F(CliCommands, ListTsvGivesPlainFieldsOneEntryALine) {
+    fixture::Archive a;
+    a.AddRecord("sound.a.h4d", 1'234'567, 12);
+    a.AddRecord("old.one", 3, 4).extra = "x";  // passed over
+    a.AddRecord("bink.tab\there.h4d", -5, 7);
+    const std::string path = Write(a);
+    cli::Result r = RunCli({"list", "--tsv", path});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "1\t12\t1234567\tsound\tsound.a.h4d\n2\t7\t-5\tbink\tbink.tab?here.h4d\n");
+    r = RunCli({"list", "--tsv", "--all", "--type", "old", path});
+    EXPECT_EQ(r.out, "\t4\t3\told\told.one\n");  // no index: passed over
+}
+
+#ifndef _WIN32
+TEST_F(CliCommands, TextMasksC0AndC1ControlsAndJsonKeepsThem) {
+    fixture::Archive a;
+    // 0x81 is left undefined by code page 1252: it reads as the control U+0081.
+    a.AddRecord("bink.a\x81\x1b[2Jb.h4d", 1, 1);
+    a.AddRecord("caf\xE9\x85.x", 1, 1);  // 0x85 is "..." in 1252, no control
+    const std::string path = Write(a);
+    const std::string shown = "bink.a??[2Jb.h4d";
+    EXPECT_TRUE(Contains(RunCli({"list", path}).out, shown + "\n"));
+    EXPECT_TRUE(Contains(RunCli({"list", "--tsv", path}).out, "\tbink\t" + shown + "\n"));
+    EXPECT_TRUE(Contains(RunCli({"list", path}).out, "caf\xC3\xA9\xE2\x80\xA6.x\n"));
+    const nlohmann::json json = nlohmann::json::parse(RunCli({"list", "--json", path}).out);
+    EXPECT_EQ(json[0]["name"], "bink.a\xC2\x81\x1b[2Jb.h4d");
+    // What the user typed: a pattern with a C1 control, encoded or a bare byte.
+    const cli::Result r = RunCli({"list", "--name",
+                                  "x\xC2\x9B"
+                                  "1m\x9By",
+                                  path});
+    EXPECT_EQ(r.err, "h4rx-cli: --name x?1m?y: no entry's name matches this pattern\n");
+}
+
+// The columns a terminal gives UTF-8 text, as the C library knows them.
+int TerminalColumns(const std::string& text) {
+    std::wstring wide(text.size(), L'\0');
+    const size_t n = std::mbstowcs(wide.data(), text.c_str(), wide.size());
+    return n == static_cast<size_t>(-1) ? -1 : wcswidth(wide.c_str(), n);
+}
+
+TEST_F(CliCommands, InfoLinesUpTypesOfAnyLetters) {
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) GTEST_SKIP() << "no UTF-8 locale";
+    fixture::Archive a;
+    a.AddRecord("caf\xE9.x", 1, 10);  // 1252: an accented letter; 874: a Thai tone mark
+    a.AddRecord("cafe.y", 1, 2'000'000);
+    a.AddRecord("\xE1\xD1.z", 1, 20);  // 874: a letter and a vowel sign above it
+    const std::string path = Write(a);
+    for (const char* page : {"1252", "874"}) {
+        SCOPED_TRACE(page);
+        const cli::Result r = RunCli({"info", "--codepage", page, path});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        std::istringstream lines(r.out.substr(r.out.find("Types")));
+        std::vector<int> widths;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("  ", 0) == 0) widths.push_back(TerminalColumns(line));
+        EXPECT_EQ(widths, std::vector<int>(3, widths.empty() ? 0 : widths[0])) << r.out;
+        EXPECT_GT(widths.at(0), 40) << r.out;
+    }
+    std::setlocale(LC_CTYPE, "C");
+}
+
+TEST_F(CliCommands, TheArchivePathIsShownAsGiven) {
+    fixture::Archive a;
+    a.AddEntry("bink.a.h4d", "A");
+    // "ünï кот.h4r" in UTF-8, which the names' code page would garble.
+    const std::string path = Write(a, "\xC3\xBCn\xC3\xAF \xD0\xBA\xD0\xBE\xD1\x82.h4r");
+    EXPECT_EQ(RunCli({"test", path}).out,
+              path + ": OK, 1 entry, 0 compressed entries inflate with their checksums\n");
+    EXPECT_TRUE(Contains(RunCli({"info", path}).out, "Archive:             " + path + "\n"));
+}
+
+TEST_F(CliCommands, AnInterruptedTestSaysNothingOfFiles) {
+    fixture::Archive a;
+    const std::string gz = fixture::GzipMember(std::string(1 << 20, 'z'));
+    for (int i = 0; i < 1000; ++i) a.AddEntry("sound.e" + std::to_string(i) + ".h4d", gz);
+    const std::string path = Write(a);
+    TempFolder logs("logs");
+    cli::Running running({"test", "-v", "-j", "1", path}, logs.Path());
+    // Under way once its first lines went out.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (fixture::ReadFileBytes(logs.File("stdout.txt")).empty() &&
+           std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    kill(running.Pid(), SIGINT);
+    const cli::Result r = running.Wait();
+    EXPECT_EQ(r.exitCode, 130);
+    EXPECT_EQ(r.err, "h4rx-cli: interrupted\n");
+}
+#endif

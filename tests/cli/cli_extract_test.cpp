@@ -10,6 +10,7 @@
 
 #ifndef _WIN32
 #include <csignal>
+#include <cstring>
 #endif
 
 namespace {
@@ -222,39 +223,49 @@ TEST_F(CliExtract, NamesBecomeUtf8AndMatchWithoutRegardToCaseOnLinux) {
     EXPECT_TRUE(Contains(r.err, "2 entries written, 1 skipped as existing")) << r.err;
 }
 
-TEST_F(CliExtract, CtrlCLeavesNoHalfWrittenFileAndARerunCompletes) {
+// Where files cannot be made without a name (a FUSE mount: sshfs, ntfs-3g),
+// every pending file has a temporary name beside its target; Ctrl-C, TERM
+// and HUP (a closed terminal) each leave none of them behind.
+TEST_F(CliExtract, CtrlCTermAndHupLeaveNoHalfWrittenFileAndARerunCompletes) {
     constexpr int kEntries = 40;
     const std::string content(4 << 20, 'z');
     const std::string gz = fixture::GzipMember(content);
     fixture::Archive a;
     for (int i = 0; i < kEntries; ++i) a.AddEntry("sound.big" + std::to_string(i) + ".h4d", gz);
     Write(a);
-    std::filesystem::create_directories(out + "/sound");
-    TempFolder logs("logs");
-    cli::Running running({"extract", archive, "-o", out}, logs.Path());
-    // Interrupt once the run is well under way.
-    auto files = [&] { return fixture::CountFilesBelow(out); };
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (files() < 2 && std::chrono::steady_clock::now() < limit)
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    kill(running.Pid(), SIGINT);
-    const cli::Result r = running.Wait();
-    EXPECT_EQ(r.exitCode, 130) << r.err;
-    EXPECT_TRUE(Contains(r.err, "interrupted")) << r.err;
-    EXPECT_EQ(cli::TemporaryFiles(out), 0);
-    size_t complete = 0;
-    for (const auto& [path, bytes] : fixture::TreeOf(out)) {
-        if (path.back() == '/') continue;
-        EXPECT_EQ(bytes.size(), content.size()) << path;
-        ++complete;
-    }
-    EXPECT_LT(complete, static_cast<size_t>(kEntries));
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out + "/sound");
+        TempFolder logs("logs");
+        cli::RunOptions named;
+        named.namedPendingFiles = true;
+        cli::Running running({"extract", archive, "-o", out, "-j", "2"}, logs.Path(), named);
+        // Interrupt while a file is under its temporary name, after the first.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while ((fixture::CountFilesBelow(out) < 2 || cli::TemporaryFiles(out) == 0) &&
+               std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        ASSERT_GT(cli::TemporaryFiles(out), 0) << "no pending file under a temporary name";
+        kill(running.Pid(), sig);
+        const cli::Result r = running.Wait();
+        EXPECT_EQ(r.exitCode, 128 + sig) << r.err;  // ended by the signal, after cleaning up
+        EXPECT_TRUE(Contains(r.err, "interrupted; no file was left half-written")) << r.err;
+        EXPECT_EQ(cli::TemporaryFiles(out), 0);
+        size_t complete = 0;
+        for (const auto& [path, bytes] : fixture::TreeOf(out)) {
+            if (path.back() == '/') continue;
+            EXPECT_EQ(bytes.size(), content.size()) << path;
+            ++complete;
+        }
+        EXPECT_LT(complete, static_cast<size_t>(kEntries));
 
-    const cli::Result rerun = Extract();
-    EXPECT_EQ(rerun.exitCode, 0) << rerun.err;
-    EXPECT_TRUE(Contains(rerun.err, std::to_string(kEntries - complete) + " entries written, " +
-                                        std::to_string(complete) + " skipped"))
-        << rerun.err;
+        const cli::Result rerun = Extract();
+        EXPECT_EQ(rerun.exitCode, 0) << rerun.err;
+        EXPECT_TRUE(Contains(rerun.err, std::to_string(kEntries - complete) + " entries written, " +
+                                            std::to_string(complete) + " skipped"))
+            << rerun.err;
+    }
 }
 #endif
 

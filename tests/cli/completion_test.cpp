@@ -102,3 +102,47 @@ TEST(Completion, OffersArchivesThenCatsEntryNames) {
     EXPECT_EQ(Complete({program, "cat", "--type", "bink", dir.File("game.h4r"), ""}),
               (Words{"bink.intro.h4d", "sound.music.battle.h4d", "sound.music.theme.h4d"}));
 }
+
+TEST(Completion, TakesArchivesWithSpacesOptionValuesAndNamesAfterTheEnd) {
+    TempFolder dir;
+    const std::string folder = dir.File("my games");
+    std::filesystem::create_directory(folder);
+    const std::string archive = folder + "/heroes four.h4r";
+    fixture::Archive a;
+    a.AddRecord("sound.music.theme.h4d", 1, 1);
+    a.AddRecord("-odd.one.h4d", 1, 1);
+    a.AddRecord("bink.with space.h4d", 1, 1);
+    fixture::WriteFileBytes(archive, a.Bytes());
+    // As typed: a backslash before each space, or the whole in quotes.
+    std::string escaped;
+    for (const char c : archive) escaped += c == ' ' ? std::string("\\ ") : std::string(1, c);
+    const std::string quoted = "'" + archive + "'";
+    const std::string program = cli::ProgramPath();
+    const Words all = {"-odd.one.h4d", "bink.with space.h4d", "sound.music.theme.h4d"};
+    const struct {
+        const char* label;
+        Words words;
+        Words offered;
+    } cases[] = {
+        {"an archive in a folder with a space", {program, "list", folder + "/he"}, {archive}},
+        {"escaped", {program, "cat", escaped, "sound."}, {"sound.music.theme.h4d"}},
+        {"quoted", {program, "cat", "--no-gunzip", quoted, "bink.w"}, {"bink.with space.h4d"}},
+        {"a name with a space, typed escaped",
+         {program, "cat", quoted, "bink.with\\ s"},
+         {"bink.with space.h4d"}},
+        {"options, then names after --",
+         {program, "cat", quoted, "-"},
+         {"--codepage", "--force", "--help", "--name", "--no-gunzip", "--type"}},
+        {"names after --", {program, "cat", quoted, "--", "-"}, {"-odd.one.h4d"}},
+        {"an option's value is not the archive",
+         {program, "cat", "--type", "bink", quoted, ""},
+         all},
+        {"nor after =", {program, "cat", "--type", "=", "bink", quoted, ""}, all},
+        {"nor a thread count", {program, "test", "-j", "2", folder + "/he"}, {archive}},
+        {"a value after =", {program, "list", "--type", "=", "ba"}, {"battlefield_preset_map"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(Complete(c.words), c.offered);
+    }
+}

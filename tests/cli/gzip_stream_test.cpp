@@ -4,6 +4,7 @@
 
 #include "CliFixtures.h"
 #include "gzip/GzipStream.h"
+#include "gzip/WholeInflater.h"
 
 namespace {
 
@@ -42,11 +43,15 @@ TEST(GzipInflater, PiecesOfAnySizeGiveWhatGzipGives) {
     const std::string gz = fixture::GzipMember(big);
     std::string badCrc = gz;
     badCrc[badCrc.size() - 8] ^= 1;
+    const std::string small = Noise(140);
+    std::string smallBadCrc = fixture::GzipMember(small);
+    smallBadCrc[smallBadCrc.size() - 8] ^= 1;
     struct Case {
         const char* label;
         std::string data;
         InflateResult result;
         std::string content;
+        bool whole = true;  // all of content, else a part of it from its start
     } cases[] = {
         {"one member", gz, InflateResult::Decompressed, big},
         {"members joined",
@@ -60,10 +65,13 @@ TEST(GzipInflater, PiecesOfAnySizeGiveWhatGzipGives) {
         {"one byte", "\x1f", InflateResult::NotGzip, ""},
         {"zlib, not gzip", std::string("\x78\x9c\x03\x00\x00\x00\x00\x01", 8),
          InflateResult::NotGzip, ""},
-        {"cut short", gz.substr(0, gz.size() / 2), InflateResult::Damaged, ""},
-        {"cut in the trailer", gz.substr(0, gz.size() - 3), InflateResult::Damaged, ""},
-        {"second member cut", gz + gz.substr(0, 40), InflateResult::Damaged, ""},
-        {"checksum fails", badCrc, InflateResult::Damaged, ""},
+        // Damaged: what inflated before the damage was found, as gzip -dc
+        // writes it; a checksum is found to fail after the last byte.
+        {"cut short", gz.substr(0, gz.size() / 2), InflateResult::Damaged, big, false},
+        {"cut in the trailer", gz.substr(0, gz.size() - 3), InflateResult::Damaged, big},
+        {"second member cut", gz + gz.substr(0, 40), InflateResult::Damaged, big + big, false},
+        {"checksum fails", badCrc, InflateResult::Damaged, big},
+        {"small, checksum fails", smallBadCrc, InflateResult::Damaged, small},
     };
     GzipInflater inflater;  // reused, as a run reuses it
     for (const Case& c : cases) {
@@ -73,9 +81,9 @@ TEST(GzipInflater, PiecesOfAnySizeGiveWhatGzipGives) {
             if (piece < 4 && c.data.size() > 100'000) continue;  // slow, and nothing new
             Collect sink;
             EXPECT_EQ(InflateInPieces(inflater, c.data, piece, sink), c.result);
-            if (c.result == InflateResult::Decompressed) {
-                EXPECT_TRUE(sink.out == c.content);
-            }
+            EXPECT_TRUE(c.whole ? sink.out == c.content
+                                : c.content.compare(0, sink.out.size(), sink.out) == 0)
+                << sink.out.size() << " bytes";
         }
     }
 }
@@ -86,4 +94,40 @@ TEST(GzipInflater, ASinkThatRefusesStopsIt) {
     sink.limit = 1000;
     EXPECT_EQ(InflateInPieces(inflater, fixture::GzipMember(Noise(500'000)), 65536, sink),
               InflateResult::SinkFailed);
+}
+
+TEST(GzipInflater, CutShortGivesWhatInflatedBeforeTheCut) {
+    const std::string big = Noise(700'000);
+    const std::string gz = fixture::GzipMember(big);
+    GzipInflater inflater;
+    Collect sink;
+    EXPECT_EQ(InflateInPieces(inflater, gz.substr(0, gz.size() / 2), 4096, sink),
+              InflateResult::Damaged);
+    EXPECT_GT(sink.out.size(), 300'000u);  // most of the half that came
+    EXPECT_TRUE(big.compare(0, sink.out.size(), sink.out) == 0);
+}
+
+// The whole-entry inflater (libdeflate where the system has it) hands on the
+// same bytes as the streaming one, damaged data too.
+TEST(WholeInflater, GivesWhatTheStreamingInflaterGives) {
+    const std::string big = Noise(700'000);
+    for (const std::string& content : {std::string("theme"), big}) {
+        const std::string gz = fixture::GzipMember(content);
+        std::string badCrc = gz, badLength = gz;
+        badCrc[badCrc.size() - 8] ^= 1;
+        badLength[badLength.size() - 4] ^= 1;
+        for (const std::string& data : {gz, badCrc, badLength, gz.substr(0, gz.size() - 1)}) {
+            SCOPED_TRACE(std::to_string(content.size()) + " bytes inflated");
+            WholeInflater whole;
+            GzipInflater streaming;
+            Collect fromWhole, fromStreaming;
+            const InflateResult result = whole.Inflate(
+                reinterpret_cast<const uint8_t*>(data.data()), data.size(), fromWhole);
+            EXPECT_EQ(result, InflateInPieces(streaming, data, 1 << 20, fromStreaming));
+            EXPECT_TRUE(fromWhole.out == fromStreaming.out);
+            if (result == InflateResult::Damaged) {
+                EXPECT_TRUE(fromWhole.out == content.substr(0, fromWhole.out.size()));
+            }
+        }
+    }
 }

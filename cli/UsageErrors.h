@@ -1,0 +1,10 @@
+// The option parser's errors in this program's words: the command, the option
+// or word at fault, and where the help is ("list: unknown option -o; see
+// h4rx-cli list --help"). main prints them after "h4rx-cli: ".
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+
+std::string UsageErrorText(CLI::App& app, const CLI::ParseError& error);
