@@ -491,12 +491,18 @@ int PackArchive(const PackOptions& options) {
     if (ReportDamage(options.archive, base.index))
         throw CommandFailure{"nothing written: pack needs the whole index of its base",
                              kExitDamagedIndex};
-    if (!FolderExists(options.folder)) throw CommandFailure{options.folder + ": no such folder"};
+    // extract makes no folder for a base that lists no entry: there is
+    // nothing to look for. Otherwise a missing folder is a mistyped one.
     FileTree tree;
-    try {
-        tree = ReadFileTree(options.folder);
-    } catch (const IoError& e) {
-        throw CommandFailure{e.Path() + ": cannot read the folder: " + e.Reason()};
+    if (FolderExists(options.folder)) {
+        try {
+            tree = ReadFileTree(options.folder);
+        } catch (const IoError& e) {
+            throw CommandFailure{ShownAsTyped(e.Path()) +
+                                 ": cannot read the folder: " + e.Reason()};
+        }
+    } else if (!base.index.entries.empty()) {
+        throw CommandFailure{ShownAsTyped(options.folder) + ": no such folder"};
     }
     const OutputFolder folder(options.folder, NameCodePage());
     Progress noProgress(false, 0, 0);

@@ -12,8 +12,15 @@ namespace cli {
 
 struct RecordView {
     std::string name, afterSize, second, afterThirdLength, extra;
-    std::string stored;  // the record's data; "(outside)" where it does not lie inside the file
-    bool operator==(const RecordView&) const = default;
+    std::string stored;  // the record's data, where its range lies inside the file
+    DataRange range;
+    bool inside = true;
+    // Name, fields and data; the range is where pack puts it.
+    bool operator==(const RecordView& o) const {
+        return name == o.name && afterSize == o.afterSize && second == o.second &&
+               afterThirdLength == o.afterThirdLength && extra == o.extra && stored == o.stored &&
+               inside == o.inside;
+    }
 };
 
 struct ArchiveView {
@@ -30,22 +37,36 @@ inline ArchiveView ViewOf(const std::string& path) {
     ArchiveView view{index.headerUnused, index.entryCount, {}};
     for (const IndexRecord& r : index.records) {
         const DataRange& s = r.entry.stored;
-        view.records.push_back(
-            {r.entry.name, r.fields.afterSize, r.fields.second, r.fields.afterThirdLength,
-             r.fields.extra,
-             s.Empty()                ? ""
-             : s.InsideFile(file.Size()) ? bytes.substr(static_cast<size_t>(s.offset),
-                                                        static_cast<size_t>(s.Length()))
-                                         : "(outside)"});
+        const bool inside = s.InsideFile(file.Size());
+        view.records.push_back({r.entry.name, r.fields.afterSize, r.fields.second,
+                                r.fields.afterThirdLength, r.fields.extra,
+                                inside && !s.Empty() ? bytes.substr(static_cast<size_t>(s.offset),
+                                                                    static_cast<size_t>(s.Length()))
+                                                     : "",
+                                s, inside});
     }
     return view;
+}
+
+// What pack keeps of a base: every record's name and fields, and its stored
+// bytes; a record whose data does not lie inside the base keeps its range as
+// it was, wherever that points in the new file.
+inline bool KeepsBase(ArchiveView packed, const ArchiveView& base) {
+    if (packed.records.size() != base.records.size()) return false;
+    for (size_t i = 0; i < base.records.size(); ++i) {
+        if (base.records[i].inside) continue;
+        if (packed.records[i].range != base.records[i].range) return false;
+        packed.records[i].stored = base.records[i].stored;
+        packed.records[i].inside = base.records[i].inside;
+    }
+    return packed == base;
 }
 
 // The record of that name.
 inline const RecordView& RecordNamed(const ArchiveView& view, const std::string& name) {
     for (const RecordView& r : view.records)
         if (r.name == name) return r;
-    static const RecordView none{"(none)", "", "", "", "", ""};
+    static const RecordView none{"(none)", "", "", "", "", "", {}, false};
     return none;
 }
 

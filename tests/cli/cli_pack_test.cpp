@@ -92,7 +92,7 @@ TEST_F(CliPack, AnUneditedTreeGivesTheBaseBack) {
             Extract(options);
             const cli::Result r = Pack(options);
             EXPECT_EQ(r.exitCode, 0) << r.err;
-            EXPECT_EQ(cli::ViewOf(packed), cli::ViewOf(base));
+            EXPECT_TRUE(cli::KeepsBase(cli::ViewOf(packed), cli::ViewOf(base)));
             // Their data lies in record order right after the index: the same bytes.
             EXPECT_TRUE(fixture::ReadFileBytes(packed) == a.bytes);
         }
@@ -109,7 +109,7 @@ TEST_F(CliPack, DataOutOfOrderIsLaidOutAfterTheIndexInRecordOrder) {
     Extract();
     const cli::Result r = Pack();
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(cli::ViewOf(packed), cli::ViewOf(base));
+    EXPECT_TRUE(cli::KeepsBase(cli::ViewOf(packed), cli::ViewOf(base)));
     ArchiveFile file(packed);
     const ArchiveIndex index = LoadIndex(file);
     ASSERT_EQ(index.entries.size(), 3u);
@@ -238,9 +238,16 @@ TEST_F(CliPack, AddMakesNewEntriesOfFilesNoEntryNames) {
     EXPECT_EQ(after.entryCount, 4);
     // In sorted order, named backwards, packed as their type is stored, the rest zero.
     const cli::RecordView expected[] = {
-        {"bink.new.h4d", std::string(8, '\0'), "", std::string(4, '\0'), "", "a new video"},
-        {"sound.music.alpha.h4d", std::string(8, '\0'), "", std::string(4, '\0'), "", ""},
-        {"sound.music.zeta.h4d", std::string(8, '\0'), "", std::string(4, '\0'), "", ""}};
+        {"bink.new.h4d",
+         std::string(8, '\0'),
+         "",
+         std::string(4, '\0'),
+         "",
+         "a new video",
+         {},
+         true},
+        {"sound.music.alpha.h4d", std::string(8, '\0'), "", std::string(4, '\0'), "", "", {}, true},
+        {"sound.music.zeta.h4d", std::string(8, '\0'), "", std::string(4, '\0'), "", "", {}, true}};
     for (size_t i = 0; i < 3; ++i) {
         cli::RecordView got = after.records[i + 1];
         if (got.name.rfind("sound.", 0) == 0) {

@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const CommandFailure&) {
     }
     Check(code == 0);
-    Check(cli::ViewOf(packed) == cli::ViewOf(archive));
+    Check(cli::KeepsBase(cli::ViewOf(packed), cli::ViewOf(archive)));
     if (InRecordOrderAfterTheIndex(archive)) Check(fixture::ReadFileBytes(packed) == bytes);
     return 0;
 }
