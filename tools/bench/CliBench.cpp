@@ -9,11 +9,12 @@
 // archives. Measures, each pair alternating run by run: extract against
 // tar -xf, unzip -q, bsdtar -xf and 7zz x; test against unzip -tq and 7zz t;
 // --no-gunzip against tar -xf of the stored files; extract on one thread
-// against the default. Also list against one read of the index bytes, and
-// peak memory for the three archives. With WINDOW_BENCH_COMMAND (the Windows
-// h4rx_bench under Wine, given "window-run ARCHIVE FOLDER"), it estimates the
-// window's run; with WINDOWS_CLI_COMMAND (h4rx-cli.exe under Wine), it times
-// the Windows console program's extract on one thread and on all.
+// against the default; pack of the extracted tree with one file edited
+// against tar -cf and zip -r -q -1 of it; diff against cmp. Also list against one read of the index
+// bytes, and peak memory for the three archives. With WINDOW_BENCH_COMMAND (the Windows h4rx_bench
+// under Wine, given "window-run ARCHIVE FOLDER"), it estimates the window's run; with
+// WINDOWS_CLI_COMMAND (h4rx-cli.exe under Wine), it times the Windows console program's extract on
+// one thread and on all.
 #include <sys/resource.h>
 #include <sys/sysinfo.h>
 #include <sys/wait.h>
@@ -42,7 +43,8 @@ constexpr int kPairs = 5;
 
 struct Measured {
     double seconds = 0;
-    double cpuSeconds = 0;  // user and system time
+    double cpuSeconds = 0;   // user and system time
+    double userSeconds = 0;  // user time alone
     long maxRssKb = 0;
 };
 
@@ -62,6 +64,8 @@ Measured RunCommand(const std::string& command) {
     m.maxRssKb = usage.ru_maxrss;
     m.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    m.userSeconds = static_cast<double>(usage.ru_utime.tv_sec) +
+                    static_cast<double>(usage.ru_utime.tv_usec) / 1e6;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("failed: " + command);
     return m;
@@ -204,7 +208,7 @@ double MedianOf(std::vector<double> values) {
 }
 
 struct PairFigures {
-    double aSeconds = 0, bSeconds = 0, aCpu = 0, bCpu = 0;
+    double aSeconds = 0, bSeconds = 0, aCpu = 0, bCpu = 0, aUser = 0, bUser = 0;
     double ratio = 0;    // the median of the pairs' wall-time ratios a / b
     long aMaxRssKb = 0;  // the largest of a's runs
 };
@@ -212,7 +216,7 @@ struct PairFigures {
 // a and b in turn, pairs times each, each run after prepare (not timed).
 PairFigures Compare(const std::string& a, const std::string& b, const std::string& prepare,
                     int pairs = kPairs) {
-    std::vector<double> aWall, bWall, aCpu, bCpu, ratios;
+    std::vector<double> aWall, bWall, aCpu, bCpu, aUser, bUser, ratios;
     PairFigures f;
     for (int i = 0; i < pairs; ++i) {
         if (!prepare.empty()) RunCommand(prepare);
@@ -223,6 +227,8 @@ PairFigures Compare(const std::string& a, const std::string& b, const std::strin
         bWall.push_back(mb.seconds);
         aCpu.push_back(ma.cpuSeconds);
         bCpu.push_back(mb.cpuSeconds);
+        aUser.push_back(ma.userSeconds);
+        bUser.push_back(mb.userSeconds);
         ratios.push_back(ma.seconds / mb.seconds);
         f.aMaxRssKb = std::max(f.aMaxRssKb, ma.maxRssKb);
     }
@@ -230,14 +236,17 @@ PairFigures Compare(const std::string& a, const std::string& b, const std::strin
     f.bSeconds = MedianOf(bWall);
     f.aCpu = MedianOf(aCpu);
     f.bCpu = MedianOf(bCpu);
+    f.aUser = MedianOf(aUser);
+    f.bUser = MedianOf(bUser);
     f.ratio = MedianOf(ratios);
     return f;
 }
 
 void PrintPair(const char* a, const char* b, const PairFigures& f) {
-    std::printf("%-34s %7.3f s wall %7.3f s cpu\n", a, f.aSeconds, f.aCpu);
-    std::printf("%-34s %7.3f s wall %7.3f s cpu   %s / %s = %.2f (median of %d pairs)\n", b,
-                f.bSeconds, f.bCpu, "first", "second", f.ratio, kPairs);
+    std::printf("%-34s %7.3f s wall %7.3f s cpu %7.3f s user\n", a, f.aSeconds, f.aCpu, f.aUser);
+    std::printf(
+        "%-34s %7.3f s wall %7.3f s cpu %7.3f s user   %s / %s = %.2f (median of %d pairs)\n", b,
+        f.bSeconds, f.bCpu, f.bUser, "first", "second", f.ratio, kPairs);
     std::fflush(stdout);
 }
 
@@ -331,12 +340,39 @@ int main(int argc, char** argv) {
         if (Have("7zz"))
             PrintPair("h4rx-cli test", "7zz t (the zip)",
                       Compare(test, "7zz t -bd -bso0 -bsp0 " + zip, ""));
+        PrintPair("h4rx-cli extract -j 1 --no-gunzip", "tar -xf (the stored files)",
+                  Compare(q + "extract -q -j 1 --no-gunzip '" + big.archive + "' -o '" + out + "'",
+                          "tar -xf '" + big.storedTar + "' -C '" + out + "'", fresh));
         PrintPair("h4rx-cli extract --no-gunzip", "tar -xf (the stored files)",
                   Compare(q + "extract -q --no-gunzip '" + big.archive + "' -o '" + out + "'",
                           "tar -xf '" + big.storedTar + "' -C '" + out + "'", fresh));
         PrintPair(
             "h4rx-cli extract -j 1", "h4rx-cli extract",
             Compare(q + "extract -q -j 1 '" + big.archive + "' -o '" + out + "'", extract, fresh));
+        // pack of the tree extract makes, one file of it edited, against
+        // archivers that pack the same tree; then diff of the base and the
+        // new archive against cmp of them (both end with 1: they differ).
+        const std::string tree = (work / "tree").string();
+        const std::string packed = (work / "packed.h4r").string();
+        RunCommand(q + "extract -q '" + big.archive + "' -o '" + tree + "'");
+        RunCommand("printf 'an edited file' > \"$(find '" + tree + "' -type f | head -n 1)\"");
+        const std::string pack =
+            q + "pack -q '" + big.archive + "' '" + tree + "' -o '" + packed + "'";
+        const std::string tarOut = (work / "tree.tar").string();
+        PrintPair("h4rx-cli pack (one file edited)", "tar -cf (the same tree)",
+                  Compare(pack, "tar -cf '" + tarOut + "' -C '" + tree + "' .", ""));
+        if (Have("zip")) {
+            const std::string zipOut = (work / "tree.zip").string();
+            PrintPair("h4rx-cli pack (one file edited)", "zip -r -q -1 (the same tree)",
+                      Compare(pack, "cd '" + tree + "' && zip -r -q -1 '" + zipOut + "' .",
+                              "rm -f '" + zipOut + "'"));
+        }
+        PrintPair(
+            "h4rx-cli diff (base, packed)", "cmp (base, packed)",
+            Compare(q + "diff '" + big.archive + "' '" + packed + "' >/dev/null; [ $? -eq 1 ]",
+                    "cmp '" + big.archive + "' '" + packed + "' >/dev/null; [ $? -eq 1 ]", ""));
+        fs::remove_all(tree);
+
         // H4RX_BENCH_BASELINE: an earlier h4rx-cli, for before and after.
         if (const char* baseline = std::getenv("H4RX_BENCH_BASELINE")) {
             const std::string b = std::string("'") + baseline + "' ";
@@ -374,7 +410,7 @@ int main(int argc, char** argv) {
                         windows, fresh, 3);
             PrintPair("h4rx-cli.exe extract -j 1 (Wine)", "h4rx-cli.exe extract (Wine)", f);
         }
-        const Measured extractRun{tar.aSeconds, tar.aCpu, tar.aMaxRssKb};
+        const Measured extractRun{tar.aSeconds, tar.aCpu, tar.aUser, tar.aMaxRssKb};
         if (argc >= 4 && std::string(argv[3]) != "-") {
             // The window's run: its run without GZIP, plus one launch per compressed entry.
             const std::string command =
