@@ -24,6 +24,8 @@ public:
     // (fewer only at the end of the file). Raises IoError. Several threads
     // may read at once.
     uint32_t ReadAt(int64_t pos, void* into, uint32_t count) const;
+    // The system's handle, for a copy the system makes itself (PendingFile::CopyFrom).
+    OsHandle Handle() const { return handle_; }
 
 private:
     std::string path_;

@@ -89,6 +89,8 @@ public:
         if (!buffer_.empty()) file_.Write(buffer_.data(), buffer_.size());
         buffer_.clear();
     }
+    // count bytes went into the file past the buffer (after a Flush).
+    void Copied(int64_t count) { written += count; }
 
     std::string failure;
     int64_t written = 0;
@@ -165,7 +167,7 @@ void PackRun::Examine(unsigned workers) {
         StopIfInterrupted();
         if (!packers[worker]) packers[worker] = std::make_unique<PackWorker>(*base_.file, held_);
         packers[worker]->Examine(job);
-        job.stored = {};
+        std::vector<uint8_t>().swap(job.stored);  // its memory too
     });
     EntryReader reader(1 << 20, StopIfInterrupted);
     std::vector<PackJob> batch;
@@ -437,7 +439,42 @@ void PackRun::Write() {
         AppendRecord(index, additions_[a].name, (*ranges)[records.size() + a], blank);
     out.Write(index);
 
+    // Blocks copied from the base one after another go in one run, which
+    // the system copies itself where it can.
     EntryReader reader(kCopyChunk, StopIfInterrupted);
+    int64_t runStart = 0, runLength = 0;
+    const auto copyRun = [&] {
+        if (runLength == 0) return;
+        StopIfInterrupted();
+        const int64_t before = out.written;
+        try {
+            out.Flush();
+            if (file->CopyFrom(base_.file->Handle(), runStart, runLength)) {
+                out.Copied(runLength);
+            } else {
+                // Runs are made of ranges inside the base: each fits 32 bits.
+                for (int64_t done = 0; done < runLength; done += INT32_MAX) {
+                    const DataRange slice{
+                        static_cast<int32_t>(runStart + done),
+                        static_cast<int32_t>(std::min<int64_t>(runLength - done, INT32_MAX))};
+                    const EntryReader::Outcome read = reader.Read(
+                        *base_.file, slice,
+                        [&](const uint8_t* bytes, size_t n) { return out.Write(bytes, n); });
+                    if (read == EntryReader::Outcome::Refused)
+                        throw IoError(0, options_.output, out.failure);
+                    if (read == EntryReader::Outcome::Ended)
+                        throw IoError(0, options_.archive, "it was cut short while pack read it");
+                }
+            }
+        } catch (const IoError& e) {
+            throw CommandFailure{ShownAsTyped(options_.output) + ": cannot write: " + e.Reason() +
+                                 "; nothing written"};
+        }
+        if (out.written - before != runLength)
+            throw CommandFailure{ShownAsTyped(options_.archive) +
+                                 ": it was cut short while pack read it; nothing written"};
+        runLength = 0;
+    };
     int64_t at = indexEnd;  // where the next block of data begins
     for (size_t i = 0; i < items.size(); ++i) {
         StopIfInterrupted();
@@ -445,18 +482,18 @@ void PackRun::Write() {
         const DataRange& range = (*ranges)[i];
         // No bytes of its own to place, or a range shared with an earlier record.
         if (item.data == LayoutItem::Data::Kept || range.offset != at) continue;
-        const int64_t before = out.written;
+        at += range.Length();
         if (item.data == LayoutItem::Data::Copied) {
-            const EntryReader::Outcome read =
-                reader.Read(*base_.file, item.base,
-                            [&](const uint8_t* bytes, size_t n) { return out.Write(bytes, n); });
-            if (read == EntryReader::Outcome::Refused)
-                throw CommandFailure{options_.output + ": cannot write: " + out.failure +
-                                     "; nothing written"};
-            if (read == EntryReader::Outcome::Ended)
-                throw CommandFailure{options_.archive +
-                                     ": it was cut short while pack read it; nothing written"};
-        } else if (i < records.size()) {
+            if (runLength == 0 || item.base.offset != runStart + runLength) {
+                copyRun();
+                runStart = item.base.offset;
+            }
+            runLength += item.base.Length();
+            continue;
+        }
+        copyRun();
+        const int64_t before = out.written;
+        if (i < records.size()) {
             const PackJob& job = jobs_[*sources_[i].job];
             WriteNew(job.how, *(job.inflates ? job.plainFile : job.storedFile), job.blob,
                      job.blobHeld, out);
@@ -465,15 +502,15 @@ void PackRun::Write() {
             WriteNew(a.how, *a.file, a.blob, a.blobHeld, out);
         }
         if (out.written - before != range.Length())
-            throw CommandFailure{"a file of " + options_.folder +
+            throw CommandFailure{"a file of " + ShownAsTyped(options_.folder) +
                                  " changed while pack read it; nothing written"};
-        at += range.Length();
     }
+    copyRun();
     try {
         out.Flush();
         CommitAs(std::move(file), options_.output);
     } catch (const IoError& e) {
-        throw CommandFailure{options_.output + ": cannot write: " + e.Reason() +
+        throw CommandFailure{ShownAsTyped(options_.output) + ": cannot write: " + e.Reason() +
                              "; nothing written"};
     }
     bytesWritten = out.written;

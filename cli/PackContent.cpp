@@ -17,9 +17,12 @@ constexpr uint32_t kChunk = 1 << 20;
 constexpr int64_t kHeaderLookahead = 1 << 20;
 
 // Compares the bytes it is given with a file's, from its start. It takes every
-// byte it is given, so that the inflation that feeds it runs to its end.
+// byte it is given, so that the inflation that feeds it runs to its end. The
+// file is read into the worker's buffer, a chunk at a time.
 class FileComparison : public ByteSink {
 public:
+    explicit FileComparison(std::vector<uint8_t>& buffer) : buffer_(buffer) {}
+
     // Starts over, against file; with none, there is nothing to compare with.
     void Start(const TreeFile* file) {
         file_.reset();
@@ -58,6 +61,7 @@ private:
         while (count > 0) {
             if (at_ >= heldAt_ + held_) {
                 heldAt_ = at_;
+                if (buffer_.empty()) buffer_.resize(kChunk);
                 held_ = file_->ReadAt(at_, buffer_.data(), kChunk);
                 if (held_ == 0) break;  // the file is shorter
             }
@@ -74,7 +78,7 @@ private:
     }
 
     std::unique_ptr<ArchiveFile> file_;
-    std::vector<uint8_t> buffer_ = std::vector<uint8_t>(kChunk);
+    std::vector<uint8_t>& buffer_;
     std::string failure_;
     bool differs_ = false;
     int64_t at_ = 0;      // bytes given so far
@@ -118,7 +122,7 @@ PackWorker::PackWorker(const ArchiveFile& base, std::atomic<int64_t>& held)
 
 void PackWorker::Examine(PackJob& job) {
     const std::vector<uint8_t>* held = job.content.HeldWhole() ? &job.stored : nullptr;
-    FileComparison comparison;
+    FileComparison comparison(fileBytes_);
     ContentOutcome outcome = ContentOutcome::NotGzip;
     if (job.content.inflate) {
         comparison.Start(job.plainFile);

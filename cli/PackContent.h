@@ -59,6 +59,7 @@ private:
     const ArchiveFile& base_;
     std::atomic<int64_t>& held_;
     ContentDecoder decoder_;
+    std::vector<uint8_t> fileBytes_;  // a chunk of the file being compared
 };
 
 // The new stored bytes: how's headers, then the file, packed or as it is,

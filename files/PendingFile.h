@@ -46,6 +46,11 @@ public:
     PendingFile& operator=(const PendingFile&) = delete;
 
     void Write(const uint8_t* bytes, size_t count);
+    // Appends count bytes of the open file source from offset on, copied by
+    // the system without passing through the program, where it can (Linux's
+    // copy_file_range). False, with nothing written, where it cannot: the
+    // caller copies them itself. Raises IoError when a copy under way fails.
+    bool CopyFrom(intptr_t source, int64_t offset, int64_t count);
     // Empties the file, to write it again from the start.
     void Truncate();
 

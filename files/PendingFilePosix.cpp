@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <utility>
@@ -93,6 +94,26 @@ void PendingFile::Write(const uint8_t* bytes, size_t count) {
         bytes += n;
         count -= static_cast<size_t>(n);
     }
+}
+
+bool PendingFile::CopyFrom(intptr_t source, int64_t offset, int64_t count) {
+    off_t from = offset;
+    bool copied = false;
+    while (count > 0) {
+        const ssize_t n =
+            copy_file_range(static_cast<int>(source), &from, fd_, nullptr,
+                            static_cast<size_t>(std::min<int64_t>(count, 1 << 30)), 0);
+        if (n < 0 && errno == EINTR) continue;
+        // Not between these files or on this system: nothing was copied yet.
+        if (n < 0 && !copied &&
+            (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL))
+            return false;
+        if (n < 0) throw IoError(errno, ShownPath());
+        if (n == 0) throw IoError(EIO, ShownPath(), "the file being copied ended early");
+        copied = true;
+        count -= n;
+    }
+    return true;
 }
 
 void PendingFile::Truncate() {

@@ -47,6 +47,10 @@ void PendingFile::Write(const uint8_t* bytes, size_t count) {
     }
 }
 
+bool PendingFile::CopyFrom(intptr_t, int64_t, int64_t) {
+    return false;  // the caller copies, through its own buffer
+}
+
 void PendingFile::Truncate() {
     LARGE_INTEGER zero{};
     if (!SetFilePointerEx(file_.Get(), zero, nullptr, FILE_BEGIN) || !SetEndOfFile(file_.Get()))
