@@ -6,6 +6,17 @@
 #include <vector>
 
 #include "cli/CommandFailure.h"
+#include "extract/EntryNaming.h"
+
+// The naming options extract writes a tree by and pack reads one by, as
+// the window's check boxes off: --flat, --no-extensions, --no-gunzip.
+struct NamingFlags {
+    bool flat = false;
+    bool noExtensions = false;
+    bool noGunzip = false;
+
+    NamingOptions Naming() const { return {!flat, !noExtensions, !noGunzip}; }
+};
 
 // Which entries a command takes (--type, --name; EntryFilter.h).
 struct EntrySelection {
@@ -25,9 +36,7 @@ struct ExtractOptions {
     std::string archive;
     std::string folder = ".";
     EntrySelection selection;
-    bool flat = false;
-    bool noExtensions = false;
-    bool noGunzip = false;
+    NamingFlags naming;
     bool overwrite = false;
     bool quiet = false;
     bool verbose = false;
@@ -53,10 +62,8 @@ struct PackOptions {
     std::string archive;  // the base the tree was extracted from
     std::string folder;   // the tree
     std::string output;   // the new archive
-    bool flat = false;
-    bool noExtensions = false;
-    bool noGunzip = false;
-    bool add = false;  // files no entry names become new entries
+    NamingFlags naming;   // those the tree was extracted with
+    bool add = false;     // files no entry names become new entries
     bool quiet = false;
     bool verbose = false;
     unsigned threads = 0;  // 0: one per core

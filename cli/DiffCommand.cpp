@@ -59,15 +59,6 @@ private:
     size_t at_ = 0;
 };
 
-class Collect : public ByteSink {
-public:
-    bool Write(const uint8_t* bytes, size_t count) override {
-        text.append(reinterpret_cast<const char*>(bytes), count);
-        return true;
-    }
-    std::string text;
-};
-
 class Comparison {
 public:
     Comparison(const ArchiveFile& first, const ArchiveFile& second)
@@ -98,10 +89,10 @@ public:
         const ContentPlan planA = ContentOf(a, true), planB = ContentOf(b, true);
         if (!planA.range.InsideFile(first_.Size()) || !planB.range.InsideFile(second_.Size()))
             return false;
-        Collect held;
-        const ContentOutcome outcomeB = secondDecoder_.Decode(planB, held);
-        if (outcomeB != ContentOutcome::Done) return false;
-        HeldComparison comparison(held.text);
+        std::string held;
+        StringSink into(held);
+        if (secondDecoder_.Decode(planB, into) != ContentOutcome::Done) return false;
+        HeldComparison comparison(held);
         return firstDecoder_.Decode(planA, comparison) == ContentOutcome::Done &&
                comparison.Whole();
     }

@@ -40,7 +40,7 @@ public:
     ExtractionRun(const ExtractOptions& options, const ArchiveFile& archive, OutputFolder& out,
                   RunReport& report, Progress& progress, unsigned workers)
         : options_(options),
-          naming_{!options.flat, !options.noExtensions, !options.noGunzip},
+          naming_(options.naming.Naming()),
           archive_(archive),
           out_(out),
           report_(report),

@@ -110,7 +110,7 @@ public:
           folder_(folder),
           tree_(tree),
           report_(report),
-          naming_{!options.flat, !options.noExtensions, !options.noGunzip},
+          naming_(options.naming.Naming()),
           model_(folder) {}
 
     // Examines every entry extract writes; false after an interruption is raised.
@@ -336,17 +336,7 @@ bool PackRun::Add(const TreeFile& file, std::string& why) {
     }
     entry.file = &file;
     if (target.plain) entry.how.gzipHeader = PlainGzipHeader();
-    class Held : public ByteSink {
-    public:
-        explicit Held(std::string& into) : into_(into) {}
-        bool Write(const uint8_t* bytes, size_t count) override {
-            into_.append(reinterpret_cast<const char*>(bytes), count);
-            return true;
-        }
-
-    private:
-        std::string& into_;
-    } held(entry.blob);
+    StringSink held(entry.blob);
     if (!WriteNewStored(entry.how, file.path, held, why)) return false;
     entry.size = static_cast<int64_t>(entry.blob.size());
     entry.blobHeld = held_.fetch_add(entry.size) + entry.size <= PackWorker::kHeldBytes;

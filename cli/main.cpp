@@ -62,6 +62,27 @@ void AddSelection(CLI::App& command, EntrySelection& selection) {
               "PATTERN");
 }
 
+// --flat, --no-extensions, --no-gunzip: for extract what it writes, for
+// pack what the tree it reads was written with.
+void AddNamingFlags(CLI::App& command, NamingFlags& flags, bool ofTheTree) {
+    const auto help = [ofTheTree](const char* option, const char* effect) {
+        return ofTheTree ? std::string("the tree was extracted with ") + option
+                         : std::string(effect);
+    };
+    command.add_flag("--flat", flags.flat,
+                     help("--flat",
+                          "every file in FOLDER itself, named with all its parts (the "
+                          "window's \"Create directories\" off)"));
+    command.add_flag("--no-extensions", flags.noExtensions,
+                     help("--no-extensions",
+                          "names stay as packed and nothing is unpacked "
+                          "(\"Extract with extensions\" off)"));
+    command.add_flag("--no-gunzip", flags.noGunzip,
+                     help("--no-gunzip",
+                          "gzip entries stay packed, under their plain names "
+                          "(\"Extract files with GZIP\" off)"));
+}
+
 // What the options that take one value were given, each use, to be read by
 // the program's own rules (OptionValues.h) once the parser is done.
 struct GivenValues {
@@ -168,15 +189,7 @@ int Run(int argc, char** argv) {
     AddValues(*extractCommand, "-o,--output", given.folder,
               "the folder to write into (made if missing; default: the current folder)", "FOLDER");
     AddSelection(*extractCommand, extract.selection);
-    extractCommand->add_flag("--flat", extract.flat,
-                             "every file in FOLDER itself, named with all its parts (the window's "
-                             "\"Create directories\" off)");
-    extractCommand->add_flag("--no-extensions", extract.noExtensions,
-                             "names stay as packed and nothing is unpacked (\"Extract with "
-                             "extensions\" off)");
-    extractCommand->add_flag("--no-gunzip", extract.noGunzip,
-                             "gzip entries stay packed, under their plain names (\"Extract files "
-                             "with GZIP\" off)");
+    AddNamingFlags(*extractCommand, extract.naming, false);
     extractCommand->add_flag("--overwrite", extract.overwrite,
                              "replace files that are already there (default: keep them and skip "
                              "the entry)");
@@ -223,10 +236,7 @@ int Run(int argc, char** argv) {
     AddValues(*packCommand, "-o,--output", given.archiveOut,
               "the new .h4r file (replaced if there; never BASE)", "NEW")
         ->required();
-    packCommand->add_flag("--flat", pack.flat, "the tree was extracted with --flat");
-    packCommand->add_flag("--no-extensions", pack.noExtensions,
-                          "the tree was extracted with --no-extensions");
-    packCommand->add_flag("--no-gunzip", pack.noGunzip, "the tree was extracted with --no-gunzip");
+    AddNamingFlags(*packCommand, pack.naming, true);
     packCommand->add_flag("--add", pack.add,
                           "files no entry names become new entries, in sorted order, named by "
                           "the naming rule backwards (sound/music/x.mp3: sound.music.x.h4d); "

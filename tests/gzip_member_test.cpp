@@ -11,12 +11,9 @@
 
 namespace {
 
-class Collect : public ByteSink {
-public:
-    bool Write(const uint8_t* bytes, size_t count) override {
-        text.append(reinterpret_cast<const char*>(bytes), count);
-        return true;
-    }
+// The bytes given, collected.
+struct Collect : StringSink {
+    Collect() : StringSink(text) {}
     std::string text;
 };
 

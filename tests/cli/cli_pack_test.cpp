@@ -23,20 +23,14 @@ bool Contains(const std::string& text, const std::string& part) {
 }
 
 std::string Inflated(const std::string& member) {
-    class Collect : public InflateSink {
-    public:
-        bool Write(const uint8_t* bytes, size_t count) override {
-            text.append(reinterpret_cast<const char*>(bytes), count);
-            return true;
-        }
-        std::string text;
-    } out;
+    std::string text;
+    StringSink out(text);
     GzipInflater inflater;
     const auto* bytes = reinterpret_cast<const uint8_t*>(member.data());
     if (inflater.Push(bytes, member.size(), out) != InflateResult::Inflating ||
         inflater.Finish() != InflateResult::Decompressed)
         return "(does not inflate)";
-    return out.text;
+    return text;
 }
 
 // A member with a header of its own: a name, a time, the extra flags of the

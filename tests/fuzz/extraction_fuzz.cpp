@@ -33,12 +33,9 @@ void Check(bool holds) {
     if (!holds) __builtin_trap();
 }
 
-class Collect : public InflateSink {
-public:
-    bool Write(const uint8_t* bytes, size_t count) override {
-        text.append(reinterpret_cast<const char*>(bytes), count);
-        return true;
-    }
+// The bytes given, collected.
+struct Collect : StringSink {
+    Collect() : StringSink(text) {}
     std::string text;
 };
 
@@ -105,9 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ExtractOptions options;
     options.archive = archive;
     options.folder = out.string();
-    options.flat = (data[0] & 1) != 0;
-    options.noExtensions = (data[0] & 2) != 0;
-    options.noGunzip = (data[0] & 4) != 0;
+    options.naming = {(data[0] & 1) != 0, (data[0] & 2) != 0, (data[0] & 4) != 0};
     options.overwrite = (data[0] & 8) != 0;
     options.threads = (data[0] & 16) != 0 ? 2 : 1;
     options.quiet = true;
@@ -125,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& e : fs::directory_iterator(run)) Check(e.path().filename() == "out");
     if (!fs::exists(out)) return 0;
 
-    const NamingOptions naming{!options.flat, !options.noExtensions, !options.noGunzip};
+    const NamingOptions naming = options.naming.Naming();
     const auto allowed = AllowedFiles(archive, bytes, naming);
     for (auto walk = fs::recursive_directory_iterator(out); walk != fs::end(walk); ++walk) {
         Check(!walk->is_symlink());

@@ -15,8 +15,8 @@
 #include "archive/IndexBytes.h"
 #include "cli/Commands.h"
 #include "files/IoError.h"
-#include "testsupport/FileBytes.h"
 #include "tests/cli/PackSnapshot.h"
+#include "testsupport/FileBytes.h"
 
 namespace fs = std::filesystem;
 
@@ -53,8 +53,8 @@ bool InRecordOrderAfterTheIndex(const std::string& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    static const fs::path base = fs::temp_directory_path() / ("h4rx-pack-fuzz-" +
-                                                              std::to_string(getpid()));
+    static const fs::path base =
+        fs::temp_directory_path() / ("h4rx-pack-fuzz-" + std::to_string(getpid()));
     const std::string archive = (base / "a.h4r").string();
     const std::string tree = (base / "tree").string();
     const std::string packed = (base / "new.h4r").string();
@@ -76,9 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ExtractOptions extract;
     extract.archive = archive;
     extract.folder = tree;
-    extract.flat = (data[0] & 1) != 0;
-    extract.noExtensions = (data[0] & 2) != 0;
-    extract.noGunzip = (data[0] & 4) != 0;
+    extract.naming = {(data[0] & 1) != 0, (data[0] & 2) != 0, (data[0] & 4) != 0};
     extract.threads = (data[0] & 8) != 0 ? 2 : 1;
     extract.quiet = true;
     ExtractArchive(extract);  // entries it does not write are reported: pack keeps them
@@ -87,9 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pack.archive = archive;
     pack.folder = tree;
     pack.output = packed;
-    pack.flat = extract.flat;
-    pack.noExtensions = extract.noExtensions;
-    pack.noGunzip = extract.noGunzip;
+    pack.naming = extract.naming;
     pack.threads = (data[0] & 16) != 0 ? 2 : 1;
     pack.quiet = true;
     int code = -1;
