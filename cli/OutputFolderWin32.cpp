@@ -3,12 +3,16 @@
 // keep an existing file's spelling when it is replaced.
 #include <windows.h>
 
+#include <mutex>
+#include <unordered_set>
+
 #include "cli/Console.h"
 #include "cli/OutputFolder.h"
 #include "extract/PathSafety.h"
 #include "extract/WindowsTree.h"
 #include "files/FileSystem.h"
 #include "files/IoError.h"
+#include "files/PendingLeftovers.h"
 #include "text/TextHelpers.h"
 #include "text/WindowsNames.h"
 
@@ -17,6 +21,12 @@ struct OutputFolder::State {
     std::string root;      // ends in "\"
     std::string fullRoot;  // the same, as a full path
     WindowsTree tree;      // for the paths' keys: the system keeps the tree itself
+    // Guards what follows: the folders a file was made in so far (by
+    // their keys), and what went from them.
+    std::mutex mutex;
+    std::unordered_set<std::string> visited;
+    std::function<bool(const std::string&)> spare;
+    std::vector<LeftoversRemoved> leftovers;
 };
 
 OutputFolder::OutputFolder(const std::string& root, const CodePage& page)
@@ -43,8 +53,9 @@ bool OutputFolder::Holds(const std::string& relativePath) const {
 }
 
 void OutputFolder::MakeFolders(const std::string& folder) {
-    if (!folder.empty() && !FolderExists(state_->root + folder))
-        ForceFolders(state_->root + folder);
+    if (!folder.empty() && !FolderExists(state_->root + folder) &&
+        !ForceFolders(state_->root + folder))
+        throw IoError(static_cast<int32_t>(GetLastError()), DisplayPath(folder));
 }
 
 bool OutputFolder::FileExists(const std::string& path) {
@@ -52,6 +63,18 @@ bool OutputFolder::FileExists(const std::string& path) {
 }
 
 std::unique_ptr<PendingFile> OutputFolder::Create(const std::string& folder) {
+    {
+        // The first file made in a folder: what an ended run left there goes first.
+        const std::lock_guard<std::mutex> lock(state_->mutex);
+        if (state_->visited.insert(state_->tree.PathKey(folder)).second) {
+            const int removed =
+                RemoveLeftPending(state_->root + folder, [&](const std::string& name) {
+                    return state_->spare && state_->spare(state_->tree.PathKey(folder + name));
+                });
+            if (removed > 0)
+                state_->leftovers.push_back({Printable(state_->root + folder), removed});
+        }
+    }
     return std::make_unique<PendingFile>(state_->root + folder);
 }
 
@@ -75,6 +98,16 @@ void OutputFolder::Commit(std::unique_ptr<PendingFile> file, const std::string& 
 
 void OutputFolder::Remove(const std::string& path) {
     if (!path.empty()) EraseFile(state_->root + path);
+}
+
+void OutputFolder::SpareFromLeftovers(std::function<bool(const std::string& pathKey)> spare) {
+    const std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->spare = std::move(spare);
+}
+
+std::vector<OutputFolder::LeftoversRemoved> OutputFolder::TakeLeftoversRemoved() {
+    const std::lock_guard<std::mutex> lock(state_->mutex);
+    return std::move(state_->leftovers);
 }
 
 std::string OutputFolder::PathKey(const std::string& path) const {
