@@ -104,7 +104,7 @@ struct RunOptions {
     bool namedPendingFiles = false;  // ForbidUnnamedFiles
     // As an ordinary user (nobody) where the test runs as root.
     bool ordinaryUser = false;
-    std::string workingFolder;  // where it runs; empty: where the test runs
+    std::string workingFolder = {};  // where it runs; empty: where the test runs
 #endif
 };
 
@@ -217,7 +217,11 @@ public:
         return r;
     }
 
-#ifndef _WIN32
+#ifdef _WIN32
+    unsigned long Pid() const {
+        return GetProcessId(process_);
+    }
+#else
     pid_t Pid() const {
         return pid_;
     }
