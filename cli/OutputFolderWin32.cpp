@@ -71,8 +71,12 @@ std::unique_ptr<PendingFile> OutputFolder::Create(const std::string& folder) {
                 RemoveLeftPending(state_->root + folder, [&](const std::string& name) {
                     return state_->spare && state_->spare(state_->tree.PathKey(folder + name));
                 });
-            if (removed > 0)
-                state_->leftovers.push_back({Printable(state_->root + folder), removed});
+            if (removed > 0) {
+                std::string shown = state_->root + folder;
+                while (shown.size() > 1 && (shown.back() == '\\' || shown.back() == '/'))
+                    shown.pop_back();
+                state_->leftovers.push_back({Printable(shown), removed});
+            }
         }
     }
     return std::make_unique<PendingFile>(state_->root + folder);

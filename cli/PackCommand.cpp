@@ -530,7 +530,7 @@ int PackArchive(const PackOptions& options) {
     run.Decide();
     run.TakeUnnamedFiles();
     run.Write();
-    std::fflush(stdout);
+    FinishText();  // -v's lines before the summary, and a failure to write them said as it is
     if (!options.quiet) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
