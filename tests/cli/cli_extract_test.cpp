@@ -36,6 +36,18 @@ protected:
         fixture::WriteFileBytes(archive, a.Bytes());
         return archive;
     }
+    // Sounds that take a while to inflate, so that a run can be stopped while
+    // it writes them; returns what each one's file holds.
+    static constexpr int kBigSounds = 40;
+    std::string WriteBigSounds() {
+        std::string content(4 << 20, 'z');
+        const std::string gz = fixture::GzipMember(content);
+        fixture::Archive a;
+        for (int i = 0; i < kBigSounds; ++i)
+            a.AddEntry("sound.big" + std::to_string(i) + ".h4d", gz);
+        Write(a);
+        return content;
+    }
     cli::Result Extract(std::vector<std::string> options = {}) {
         std::vector<std::string> args = {"extract", archive, "-o", out};
         args.insert(args.end(), options.begin(), options.end());
@@ -235,12 +247,8 @@ TEST_F(CliExtract, NamesBecomeUtf8AndMatchWithoutRegardToCaseOnLinux) {
 // every pending file has a temporary name beside its target; Ctrl-C, TERM
 // and HUP (a closed terminal) each leave none of them behind.
 TEST_F(CliExtract, CtrlCTermAndHupLeaveNoHalfWrittenFileAndARerunCompletes) {
-    constexpr int kEntries = 40;
-    const std::string content(4 << 20, 'z');
-    const std::string gz = fixture::GzipMember(content);
-    fixture::Archive a;
-    for (int i = 0; i < kEntries; ++i) a.AddEntry("sound.big" + std::to_string(i) + ".h4d", gz);
-    Write(a);
+    constexpr int kEntries = kBigSounds;
+    const std::string content = WriteBigSounds();
     for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(strsignal(sig));
         std::filesystem::remove_all(out);
@@ -281,12 +289,7 @@ TEST_F(CliExtract, CtrlCTermAndHupLeaveNoHalfWrittenFileAndARerunCompletes) {
 // its pending files. The next run into the folder removes them and says so;
 // a run still going keeps its own.
 TEST_F(CliExtract, ARerunRemovesThePendingFilesAKilledRunLeftAndSaysSo) {
-    constexpr int kEntries = 40;
-    const std::string content(4 << 20, 'z');
-    const std::string gz = fixture::GzipMember(content);
-    fixture::Archive a;
-    for (int i = 0; i < kEntries; ++i) a.AddEntry("sound.big" + std::to_string(i) + ".h4d", gz);
-    Write(a);
+    WriteBigSounds();
     const std::string sound = out + kSeparator + "sound";
     std::filesystem::create_directories(sound);
     const std::string live = sound + kSeparator + PendingName(cli::ThisProcess(), 1);
@@ -316,7 +319,7 @@ TEST_F(CliExtract, ARerunRemovesThePendingFilesAKilledRunLeftAndSaysSo) {
         << rerun.err;
     EXPECT_EQ(cli::PendingFilesOf(out, process), 0);
     EXPECT_EQ(fixture::ReadFileBytes(live), "a run still going");
-    EXPECT_EQ(fixture::CountFilesBelow(out), static_cast<size_t>(kEntries + 1));
+    EXPECT_EQ(fixture::CountFilesBelow(out), static_cast<size_t>(kBigSounds + 1));
 }
 
 // What counts as left: a file of the pending files' name pattern whose
