@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <mutex>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "cli/Console.h"
@@ -27,6 +28,31 @@ struct OutputFolder::State {
     std::unordered_set<std::string> visited;
     std::function<bool(const std::string&)> spare;
     std::vector<LeftoversRemoved> leftovers;
+    // Folders below the root as they are spelled on disk, each ending in
+    // "\", by their keys: for showing the paths written.
+    std::unordered_map<std::string, std::string> spelled;
+
+    // The folder of the first count parts as spelled on disk: a folder that
+    // was there keeps its letter case, and the system drops the dots and
+    // spaces that end a name.
+    std::string Spelled(const std::vector<std::string>& parts, size_t count) {
+        if (count == 0) return "";
+        std::string path;
+        for (size_t i = 0; i < count; ++i) path += parts[i] + "\\";
+        const std::string key = tree.PathKey(path);
+        if (const auto known = spelled.find(key); known != spelled.end()) return known->second;
+        const std::string parent = Spelled(parts, count - 1);
+        std::string name = WithoutTrailingDotsAndSpaces(parts[count - 1]);
+        WIN32_FIND_DATAA found;
+        const HANDLE search = name.find_first_of("*?") == std::string::npos
+                                  ? FindFirstFileA((root + parent + name).c_str(), &found)
+                                  : INVALID_HANDLE_VALUE;
+        if (search != INVALID_HANDLE_VALUE) {
+            FindClose(search);
+            name = found.cFileName;
+        }
+        return spelled[key] = parent + name + "\\";
+    }
 };
 
 OutputFolder::OutputFolder(const std::string& root, const CodePage& page)
@@ -85,6 +111,9 @@ std::unique_ptr<PendingFile> OutputFolder::Create(const std::string& folder) {
 void OutputFolder::Commit(std::unique_ptr<PendingFile> file, const std::string& path,
                           std::string* shownAs) {
     std::string target = state_->root + path;
+    // The name the file gets: the system drops the dots and spaces that end it.
+    const std::vector<std::string> parts = PathParts(path);
+    std::string name = parts.empty() ? "" : WithoutTrailingDotsAndSpaces(parts.back());
     // A file already there keeps its spelling: look it up, unless the name
     // holds wildcards, which no file name can.
     if (target.find_first_of("*?") == std::string::npos) {
@@ -92,12 +121,17 @@ void OutputFolder::Commit(std::unique_ptr<PendingFile> file, const std::string& 
         const HANDLE search = FindFirstFileA(target.c_str(), &found);
         if (search != INVALID_HANDLE_VALUE) {
             FindClose(search);
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                target = target.substr(0, target.find_last_of("\\/") + 1) + found.cFileName;
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+                name = found.cFileName;
+                target = target.substr(0, target.find_last_of("\\/") + 1) + name;
+            }
         }
     }
     file->Commit(target);
-    if (shownAs) *shownAs = ShownAsTyped(target);
+    if (shownAs && !parts.empty()) {
+        const std::lock_guard<std::mutex> lock(state_->mutex);
+        *shownAs = ShownAsTyped(state_->root + state_->Spelled(parts, parts.size() - 1) + name);
+    }
 }
 
 void OutputFolder::Remove(const std::string& path) {

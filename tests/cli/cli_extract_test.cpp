@@ -7,6 +7,7 @@
 
 #include "CliFixtures.h"
 #include "CliRunner.h"
+#include "files/OsFile.h"
 #include "files/PendingName.h"
 #include "text/TextHelpers.h"
 
@@ -380,8 +381,9 @@ TEST_F(CliExtract, AnOutputFolderThatCannotBeMadeGivesTheSystemsReason) {
     const std::string file = dir.File("afile");
     fixture::WriteFileBytes(file, "mine");
 #ifdef _WIN32
-    const char* const fileThere = "Cannot create a file when that file already exists.";
-    const char* const notAFolder = "The system cannot find the path specified.";
+    // The system's words, whose text differs between Windows and Wine.
+    const std::string fileThere = OsErrorText(ERROR_ALREADY_EXISTS);
+    const std::string notAFolder = OsErrorText(ERROR_PATH_NOT_FOUND);
 #else
     const char* const fileThere = "File exists";
     const char* const notAFolder = "Not a directory";
