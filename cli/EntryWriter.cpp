@@ -34,11 +34,10 @@ void EntryWriter::Write(ExtractJob& job) {
     } catch (const IoError& e) {
         // A folder that takes no file (no permission, a read-only or full
         // disk) takes no later one either: said once, and the run ends.
-        const bool refused = IsRefusedPlaceCode(e.Code());
-        job.result =
-            EntryResult::Of(refused ? EntryResult::Kind::EndsRun : EntryResult::Kind::Failed,
-                            "cannot create " + out_.DisplayPath(path) + ": " + e.Reason() +
-                                (refused ? "; the run ends here" : ""));
+        const std::string what = "cannot create " + out_.DisplayPath(path);
+        job.result = IsRefusedPlaceCode(e.Code())
+                         ? EntryResult::EndingRun(what, e.Reason())
+                         : EntryResult::Of(EntryResult::Kind::Failed, what + ": " + e.Reason());
         return;
     }
 
@@ -65,9 +64,7 @@ void EntryWriter::Write(ExtractJob& job) {
         return;
     }
     if (outcome == ContentOutcome::SinkFailed) {
-        job.result = EntryResult::Of(
-            EntryResult::Kind::EndsRun,
-            "cannot write " + out_.DisplayPath(path) + ": " + writeError_ + "; the run ends here");
+        job.result = EntryResult::EndingRun("cannot write " + out_.DisplayPath(path), writeError_);
         return;
     }
     // The path as it stands on disk, for -v and for the report of a file kept compressed.

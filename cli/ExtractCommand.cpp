@@ -215,9 +215,8 @@ std::optional<EntryPlan> ExtractionRun::Plan(size_t order, const IndexEntry& ent
             // run ends. A file in the way or a name the system refuses
             // concerns this entry alone, and shows when its file is created.
             if (IsRefusedPlaceCode(e.Code())) {
-                EndRunAt(order, EntryResult::Of(EntryResult::Kind::EndsRun,
-                                                "cannot create the folder " + e.Path() + ": " +
-                                                    e.Reason() + "; the run ends here"));
+                EndRunAt(order, EntryResult::EndingRun("cannot create the folder " + e.Path(),
+                                                       e.Reason()));
                 return std::nullopt;
             }
         }

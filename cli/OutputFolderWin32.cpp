@@ -81,7 +81,8 @@ bool OutputFolder::Holds(const std::string& relativePath) const {
 void OutputFolder::MakeFolders(const std::string& folder) {
     if (!folder.empty() && !FolderExists(state_->root + folder) &&
         !ForceFolders(state_->root + folder))
-        throw IoError(static_cast<int32_t>(GetLastError()), DisplayPath(folder));
+        throw IoError(static_cast<int32_t>(GetLastError()),
+                      DisplayPath(folder.substr(0, folder.find_last_not_of("\\/") + 1)));
 }
 
 bool OutputFolder::FileExists(const std::string& path) {
