@@ -37,26 +37,25 @@
 
 namespace {
 
-NamingOptions NamingOf(const ExtractOptions& options) {
-    return {!options.flat, !options.noExtensions, !options.noGunzip};
-}
-
-// The path keys of the files the archive's entries are written to, worked
-// out the first time they are asked for: a file of the pending files' name
-// pattern that an entry is named to is that entry's, never a leftover. Only
-// a leftover of an ended run asks, so most runs never work them out.
+// The path keys of the files the archive's entries are written to, under
+// any naming options (an earlier run may have taken others), worked out the
+// first time they are asked for: a file of the pending files' name pattern
+// that an entry is named to is that entry's, never a leftover. Only a
+// leftover of an ended run asks, so most runs never work them out.
 class EntryFileKeys {
 public:
-    EntryFileKeys(const ArchiveIndex& index, const NamingOptions& naming, const OutputFolder& out)
-        : index_(index), naming_(naming), out_(out) {}
+    EntryFileKeys(const ArchiveIndex& index, const OutputFolder& out) : index_(index), out_(out) {}
 
     bool Holds(const std::string& key) {
         if (!known_) {
             known_ = true;
-            for (const IndexEntry& e : index_.entries) {
-                const TargetPlan plan = PlanTarget(e.name, naming_, out_);
-                keys_.insert(out_.PathKey(plan.target.Path()));
-                if (plan.plain) keys_.insert(out_.PathKey(*plan.plain));
+            for (unsigned bits = 0; bits < 8; ++bits) {
+                const NamingOptions naming{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
+                for (const IndexEntry& e : index_.entries) {
+                    const TargetPlan plan = PlanTarget(e.name, naming, out_);
+                    keys_.insert(out_.PathKey(plan.target.Path()));
+                    if (plan.plain) keys_.insert(out_.PathKey(*plan.plain));
+                }
             }
         }
         return keys_.count(key) != 0;
@@ -64,7 +63,6 @@ public:
 
 private:
     const ArchiveIndex& index_;
-    const NamingOptions naming_;
     const OutputFolder& out_;
     bool known_ = false;
     std::unordered_set<std::string> keys_;
@@ -75,7 +73,7 @@ public:
     ExtractionRun(const ExtractOptions& options, const ArchiveFile& archive, OutputFolder& out,
                   RunReport& report, Progress& progress, unsigned workers)
         : options_(options),
-          naming_(NamingOf(options)),
+          naming_{!options.flat, !options.noExtensions, !options.noGunzip},
           archive_(archive),
           out_(out),
           report_(report),
@@ -360,7 +358,7 @@ int ExtractArchive(const ExtractOptions& options) {
         throw CommandFailure{ShownAsTyped(options.folder) +
                              ": cannot create the folder: " + e.Reason()};
     }
-    EntryFileKeys entryFiles(opened.index, NamingOf(options), out);
+    EntryFileKeys entryFiles(opened.index, out);
     out.SpareFromLeftovers([&](const std::string& key) { return entryFiles.Holds(key); });
 
     Progress progress(!options.quiet && ErrorIsTerminal(), static_cast<int64_t>(chosen.size()),

@@ -324,8 +324,9 @@ TEST_F(CliExtract, ARerunRemovesThePendingFilesAKilledRunLeftAndSaysSo) {
 }
 
 // What counts as left: a file of the pending files' name pattern whose
-// process has ended. One an entry is named to is the entry's own file (it
-// was written earlier and is skipped as existing), and a folder is no file.
+// process has ended. One an entry is named to (under any options) is the
+// entry's own file, written earlier and skipped as existing; a folder is no
+// file.
 TEST_F(CliExtract, OnlyFilesOfEndedRunsCountAsLeft) {
     const std::string entryOwn = PendingName(cli::kEndedProcess, 5);
     fixture::Archive a;
@@ -351,6 +352,10 @@ TEST_F(CliExtract, OnlyFilesOfEndedRunsCountAsLeft) {
                                           {folder + "/", ""},
                                           {live, "live"},
                                           {"bink.a.h4d", "a"}}));
+    // A run with other options still takes it for the entry's file.
+    const cli::Result other = Extract();
+    EXPECT_FALSE(Contains(other.err, "removed")) << other.err;
+    EXPECT_EQ(fixture::ReadFileBytes(out + kSeparator + entryOwn), "written earlier");
 }
 
 TEST_F(CliExtract, VerboseNamesEachFileAndQuietSaysNothing) {
