@@ -2,6 +2,7 @@
 
 #include "cli/Interrupt.h"
 #include "files/IoError.h"
+#include "files/OsFile.h"
 #include "gzip/PendingFileSink.h"
 
 EntryWriter::EntryWriter(const ArchiveFile& archive, OutputFolder& out, bool overwrite,
@@ -24,24 +25,29 @@ ContentOutcome EntryWriter::CopyContent(const ExtractJob& job, const ContentPlan
 void EntryWriter::Write(ExtractJob& job) {
     const RelativeTarget& t = job.plan.target;
     const ContentPlan& content = job.plan.content;
+    // The file the user is to find: an inflated entry's goes without ".gz";
+    // the messages name it, not the name the entry has in the naming rules.
+    std::string path = content.inflate ? *job.plan.plain : t.Path();
     std::unique_ptr<PendingFile> file;
     try {
         file = out_.Create(t.folder);
     } catch (const IoError& e) {
-        job.result =
-            EntryResult::Of(EntryResult::Kind::Failed,
-                            "cannot create " + out_.DisplayPath(t.Path()) + ": " + e.Reason());
+        // A folder that takes no file (no permission, a read-only or full
+        // disk) takes no later one either: said once, and the run ends.
+        const std::string what = "cannot create " + out_.DisplayPath(path);
+        job.result = IsRefusedPlaceCode(e.Code())
+                         ? EntryResult::EndingRun(what, e.Reason())
+                         : EntryResult::Of(EntryResult::Kind::Failed, what + ": " + e.Reason());
         return;
     }
 
-    std::string path = t.Path();
     std::string keptBecause;
     int64_t bytes = 0;
     ContentOutcome outcome = CopyContent(job, content, *file, bytes);
-    if (content.inflate && outcome == ContentOutcome::Done) path = *job.plan.plain;
     if (outcome == ContentOutcome::NotGzip || outcome == ContentOutcome::Damaged) {
         keptBecause = outcome == ContentOutcome::NotGzip ? "its data is not gzip data"
                                                          : "its gzip data is damaged";
+        path = t.Path();
         try {
             file->Truncate();
             outcome = CopyContent(job, content.AsStored(), *file, bytes);
@@ -58,13 +64,13 @@ void EntryWriter::Write(ExtractJob& job) {
         return;
     }
     if (outcome == ContentOutcome::SinkFailed) {
-        job.result = EntryResult::Of(
-            EntryResult::Kind::EndsRun,
-            "cannot write " + out_.DisplayPath(path) + ": " + writeError_ + "; the run ends here");
+        job.result = EntryResult::EndingRun("cannot write " + out_.DisplayPath(path), writeError_);
         return;
     }
+    // The path as it stands on disk, for -v and for the report of a file kept compressed.
+    const bool namesWritten = showWritten_ || !keptBecause.empty();
     try {
-        out_.Commit(std::move(file), path, showWritten_ ? &job.result.written : nullptr);
+        out_.Commit(std::move(file), path, namesWritten ? &job.result.written : nullptr);
     } catch (const IoError& e) {
         job.result = EntryResult::Of(EntryResult::Kind::Failed,
                                      "cannot create " + out_.DisplayPath(path) + ": " + e.Reason());
@@ -74,8 +80,7 @@ void EntryWriter::Write(ExtractJob& job) {
     // taken by the decompressor, as the window's run does.
     if (content.inflate && keptBecause.empty() && overwrite_) out_.Remove(t.Path());
     job.result.kind = keptBecause.empty() ? EntryResult::Kind::Written : EntryResult::Kind::Failed;
-    if (!keptBecause.empty())
-        job.result.message = keptBecause + ": kept as " + out_.DisplayPath(path);
+    if (!keptBecause.empty()) job.result.message = keptBecause + ": kept as " + job.result.written;
     job.result.wrote = true;
     job.result.bytes = bytes;
 }

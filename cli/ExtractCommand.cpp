@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "archive/EntryReader.h"
 #include "cli/Commands.h"
@@ -31,9 +32,41 @@
 #include "cli/TargetPlan.h"
 #include "cli/WorkerPool.h"
 #include "files/IoError.h"
+#include "files/OsFile.h"
 #include "text/TextHelpers.h"
 
 namespace {
+
+// The path keys of the files the archive's entries are written to, under
+// any naming options (an earlier run may have taken others), worked out the
+// first time they are asked for: a file of the pending files' name pattern
+// that an entry is named to is that entry's, never a leftover. Only a
+// leftover of an ended run asks, so most runs never work them out.
+class EntryFileKeys {
+public:
+    EntryFileKeys(const ArchiveIndex& index, const OutputFolder& out) : index_(index), out_(out) {}
+
+    bool Holds(const std::string& key) {
+        if (!known_) {
+            known_ = true;
+            for (unsigned bits = 0; bits < 8; ++bits) {
+                const NamingOptions naming{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
+                for (const IndexEntry& e : index_.entries) {
+                    const TargetPlan plan = PlanTarget(e.name, naming, out_);
+                    keys_.insert(out_.PathKey(plan.target.Path()));
+                    if (plan.plain) keys_.insert(out_.PathKey(*plan.plain));
+                }
+            }
+        }
+        return keys_.count(key) != 0;
+    }
+
+private:
+    const ArchiveIndex& index_;
+    const OutputFolder& out_;
+    bool known_ = false;
+    std::unordered_set<std::string> keys_;
+};
 
 class ExtractionRun {
 public:
@@ -83,6 +116,8 @@ private:
     // A finished batch: its results recorded, its names no longer pending.
     void Absorb(std::vector<ExtractJob>& batch);
     void Record(size_t order, EntryResult result);
+    // Records a result that ends the run: nothing after it is started.
+    void EndRunAt(size_t order, EntryResult result);
     // Reports the results in archive order, as far as they are there.
     void ReportInOrder();
 
@@ -169,7 +204,21 @@ std::optional<EntryPlan> ExtractionRun::Plan(size_t order, const IndexEntry& ent
     if (t.folderLayout)
         for (std::string& key : FolderKeysOf(t.folder)) keys.push_back(std::move(key));
     WaitFor(keys);
-    if (t.folderLayout) out_.MakeFolders(t.folder);
+    if (t.folderLayout) {
+        try {
+            out_.MakeFolders(t.folder);
+        } catch (const IoError& e) {
+            // Where no folder can be made (no permission, a read-only or
+            // full disk), no later entry fares better: said once, and the
+            // run ends. A file in the way or a name the system refuses
+            // concerns this entry alone, and shows when its file is created.
+            if (IsRefusedPlaceCode(e.Code())) {
+                EndRunAt(order, EntryResult::EndingRun("cannot create the folder " + e.Path(),
+                                                       e.Reason()));
+                return std::nullopt;
+            }
+        }
+    }
     if (SkipsAsExisting(names, options_.overwrite,
                         [this](const std::string& path) { return out_.FileExists(path); })) {
         Record(order, EntryResult::Of(EntryResult::Kind::Skipped));
@@ -230,15 +279,21 @@ void ExtractionRun::Absorb(std::vector<ExtractJob>& batch) {
         bytesInFlight_ -= job.stored.size();
         // Nothing more is started; what was handed over is finished, so that
         // every entry before this one is written as one thread writes it.
-        if (job.result.kind == EntryResult::Kind::EndsRun && (!endedAt_ || job.order < *endedAt_))
-            endedAt_ = job.order;
-        Record(job.order, std::move(job.result));
+        if (job.result.kind == EntryResult::Kind::EndsRun)
+            EndRunAt(job.order, std::move(job.result));
+        else
+            Record(job.order, std::move(job.result));
     }
     ReportInOrder();
 }
 
 void ExtractionRun::Record(size_t order, EntryResult result) {
     results_[order] = std::move(result);
+}
+
+void ExtractionRun::EndRunAt(size_t order, EntryResult result) {
+    if (!endedAt_ || order < *endedAt_) endedAt_ = order;
+    Record(order, std::move(result));
 }
 
 void ExtractionRun::ReportInOrder() {
@@ -300,8 +355,11 @@ int ExtractArchive(const ExtractOptions& options) {
     try {
         if (!chosen.empty()) out.Prepare();  // nothing selected: no folder either
     } catch (const IoError& e) {
-        throw CommandFailure{options.folder + ": cannot create the folder: " + e.Reason()};
+        throw CommandFailure{ShownAsTyped(options.folder) +
+                             ": cannot create the folder: " + e.Reason()};
     }
+    EntryFileKeys entryFiles(opened.index, out);
+    out.SpareFromLeftovers([&](const std::string& key) { return entryFiles.Holds(key); });
 
     Progress progress(!options.quiet && ErrorIsTerminal(), static_cast<int64_t>(chosen.size()),
                       totalBytes);
@@ -313,6 +371,8 @@ int ExtractArchive(const ExtractOptions& options) {
         ExtractionRun run(options, *opened.file, out, report, progress,
                           WorkersFor(options.threads));
         run.Run(chosen);
+        for (const OutputFolder::LeftoversRemoved& removed : out.TakeLeftoversRemoved())
+            report.LeftoversRemoved(removed.folder, removed.count);
         written = run.written;
         skipped = run.skipped;
         bytesWritten = run.bytesWritten;

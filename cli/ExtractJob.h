@@ -50,6 +50,12 @@ struct EntryResult {
         r.message = std::move(message);
         return r;
     }
+    // EndsRun: what could not be done and the system's reason for it (less
+    // the full stop Windows ends its sentences with).
+    static EntryResult EndingRun(const std::string& what, std::string reason) {
+        if (!reason.empty() && reason.back() == '.') reason.pop_back();
+        return Of(Kind::EndsRun, what + ": " + reason + "; the run ends here");
+    }
 };
 
 struct ExtractJob {

@@ -15,8 +15,10 @@
 // PathKey) in order.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "files/PendingFile.h"
 #include "text/CodePage.h"
@@ -39,7 +41,8 @@ public:
     bool FitsWindowsPaths(const std::string& relativePath) const;
 
     // Creates the folder path (a folder path ending in "\", or empty) with its
-    // missing parts; a failure shows when a file is created in it.
+    // missing parts. Raises IoError with the system's reason, naming the
+    // folder that could not be made.
     void MakeFolders(const std::string& folder);
     // True only for a file (or a link, which is never followed).
     bool FileExists(const std::string& path);
@@ -53,6 +56,18 @@ public:
                 std::string* shownAs = nullptr);
     // Removes the file at path, if there is one.
     void Remove(const std::string& path);
+
+    // Pending files that an ended run left (files/PendingLeftovers.h) are
+    // removed from each folder the run looks into, the first time, before it
+    // writes there; spare tells which names of that pattern are an entry's
+    // own file (by PathKey) and stay.
+    void SpareFromLeftovers(std::function<bool(const std::string& pathKey)> spare);
+    struct LeftoversRemoved {
+        std::string folder;  // as the user's system shows it
+        int count = 0;
+    };
+    // The folders where leftovers went so far, and how many; each told once.
+    std::vector<LeftoversRemoved> TakeLeftoversRemoved();
 
     // The identity of a path in this folder: two paths with one key name the
     // same file (parts compared as Windows compares names).

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "extract/WindowsTree.h"
 #include "files/FileSystem.h"
 #include "files/IoError.h"
+#include "files/PendingLeftovers.h"
 #include "text/TextHelpers.h"
 #include "text/WindowsNames.h"
 
@@ -69,6 +71,9 @@ struct OutputFolder::State {
     // Never stale: folders are only ever added during a run.
     std::unordered_map<std::string, std::string> found;
     size_t openCount = 0;
+    // Which pending-file names are an entry's file (by path key), not a leftover.
+    std::function<bool(const std::string&)> spare;
+    std::vector<LeftoversRemoved> leftovers;
 
     explicit State(const CodePage& page) : tree(page) {}
 
@@ -87,31 +92,52 @@ struct OutputFolder::State {
         return handle;
     }
 
-    // The folder's names, read from the disk the first time.
+    // The folder as the user's system shows it, spelled as it stands on disk.
+    std::string Shown(const Folder& folder) const {
+        std::string shown = root;
+        for (const std::string& name : folder.names) shown += "/" + name;
+        return ShownAsTyped(shown);
+    }
+
+    // The folder's names, read from the disk the first time. The pending
+    // files an ended run left there go then, before the run writes there.
     TreeFolder& ListingOf(const std::string& keyPath) {
         TreeFolder& listing = tree.FolderAt(keyPath);
         Folder& folder = folders[keyPath];
         if (folder.listed) return listing;
         folder.listed = true;
+        std::shared_ptr<OpenFolder> handle;
         std::vector<FolderItem> items;
         try {
-            items = Handle(folder)->List();
+            handle = Handle(folder);
+            items = handle->List();
         } catch (const IoError&) {
             return listing;  // gone: nothing is there
         }
+        int removed = 0;
         // Two names on disk that differ only in case: the first one found answers.
         for (FolderItem& item : items) {
             const std::string key = WindowsTree::KeyOf(item.name);
+            if (item.kind == ItemKind::File && IsLeftPending(item.name) &&
+                !(spare && spare(keyPath + key + "/")) &&
+                unlinkat(handle->Descriptor(), item.name.c_str(), 0) == 0) {
+                ++removed;
+                continue;
+            }
             listing.Add(key, {std::move(item.name), item.kind});
         }
+        if (removed > 0) leftovers.push_back({Shown(folder), removed});
         return listing;
     }
 
     // The key path of the folder of the parts; with create, missing ones are
-    // made. Sets errno and returns false when it cannot.
-    bool FindFolder(const std::vector<std::string>& parts, bool create, std::string& keyPath) {
+    // made. Sets errno and returns false when it cannot, with reached: the
+    // parts found or made before the one that failed.
+    bool FindFolder(const std::vector<std::string>& parts, bool create, std::string& keyPath,
+                    size_t& reached) {
         std::string at;
-        for (const std::string& part : parts) {
+        for (reached = 0; reached < parts.size(); ++reached) {
+            const std::string& part = parts[reached];
             if (!IsValidPart(part)) {
                 errno = EINVAL;
                 return false;
@@ -148,14 +174,27 @@ struct OutputFolder::State {
         return true;
     }
 
-    // FindFolder for a folder path, remembered once found.
-    bool FindFolderPath(const std::string& path, bool create, std::string& keyPath) {
+    // FindFolder for a folder path, remembered once found. Where it fails,
+    // failed: the folder that could not be found or made.
+    bool FindFolderPath(const std::string& path, bool create, std::string& keyPath,
+                        std::string* failed = nullptr) {
         const auto known = found.find(path);
         if (known != found.end()) {
             keyPath = known->second;
             return true;
         }
-        if (!FindFolder(PathParts(path), create, keyPath)) return false;
+        const std::vector<std::string> parts = PathParts(path);
+        size_t reached = 0;
+        if (!FindFolder(parts, create, keyPath, reached)) {
+            if (failed) {
+                const int code = errno;
+                *failed = root;
+                for (size_t i = 0; i <= reached && i < parts.size(); ++i)
+                    *failed += "/" + Printable(parts[i]);
+                errno = code;
+            }
+            return false;
+        }
         found.emplace(path, keyPath);
         return true;
     }
@@ -217,8 +256,8 @@ bool OutputFolder::FitsWindowsPaths(const std::string& relativePath) const {
 
 void OutputFolder::MakeFolders(const std::string& folder) {
     const std::lock_guard<std::mutex> lock(state_->mutex);
-    std::string native;
-    state_->FindFolderPath(folder, true, native);
+    std::string keyPath, failed;
+    if (!state_->FindFolderPath(folder, true, keyPath, &failed)) throw IoError(errno, failed);
 }
 
 bool OutputFolder::FileExists(const std::string& path) {
@@ -256,12 +295,9 @@ void OutputFolder::Commit(std::unique_ptr<PendingFile> file, const std::string& 
             if (found->kind == ItemKind::Folder) throw IoError(EISDIR, DisplayPath(path));
             entry.name = found->spelling;  // the first spelling stays
         }
-        const Folder& folder = state_->folders[entry.folder];
-        if (shownAs) {
-            *shownAs = state_->root;
-            for (const std::string& name : folder.names) *shownAs += "/" + name;
-            *shownAs = ShownAsTyped(*shownAs + "/" + entry.name);
-        }
+        if (shownAs)
+            *shownAs =
+                state_->Shown(state_->folders[entry.folder]) + "/" + ShownAsTyped(entry.name);
         handle = state_->Handle(state_->folders[entry.folder]);
     }
     file->Commit(handle, entry.name);
@@ -283,6 +319,16 @@ void OutputFolder::Remove(const std::string& path) {
     } catch (const IoError&) {
         // The folder is gone: so is the file.
     }
+}
+
+void OutputFolder::SpareFromLeftovers(std::function<bool(const std::string& pathKey)> spare) {
+    const std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->spare = std::move(spare);
+}
+
+std::vector<OutputFolder::LeftoversRemoved> OutputFolder::TakeLeftoversRemoved() {
+    const std::lock_guard<std::mutex> lock(state_->mutex);
+    return std::move(state_->leftovers);
 }
 
 std::string OutputFolder::PathKey(const std::string& path) const {

@@ -11,7 +11,9 @@
 // with its entry's content and pack the edited ones, in batches; then the
 // entries are placed in archive order as extract places them (ExtractionModel),
 // the files no entry names are reported or added, and the archive is written.
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,9 +39,12 @@
 #include "files/FileSystem.h"
 #include "files/IoError.h"
 #include "files/PendingFile.h"
+#include "files/PendingLeftovers.h"
 #include "gzip/GzipMember.h"
 #include "text/SystemNames.h"
 #include "text/TextHelpers.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -127,6 +132,8 @@ public:
 
 private:
     void Note(const IndexEntry& entry, const std::string& what) const;
+    // Removes the pending files an ended run left where the archive goes.
+    void RemoveLeftovers();
     bool Add(const TreeFile& file, std::string& why);
     // The new stored bytes of a changed entry or a new one into sink.
     void WriteNew(const NewStored& how, const TreeFile& file, const std::string& blob,
@@ -388,6 +395,21 @@ void PackRun::WriteNew(const NewStored& how, const TreeFile& file, const std::st
     throw CommandFailure{why + "; nothing written"};
 }
 
+void PackRun::RemoveLeftovers() {
+    std::error_code error;
+    fs::path folder = fs::path(options_.output).parent_path();
+    if (folder.empty()) folder = ".";
+    // A file of the pending files' pattern inside the tree may be an entry's
+    // own: there, nothing goes.
+    const fs::path tree = fs::weakly_canonical(options_.folder, error);
+    const fs::path into = error ? fs::path() : fs::weakly_canonical(folder, error);
+    if (error ||
+        std::mismatch(tree.begin(), tree.end(), into.begin(), into.end()).first == tree.end())
+        return;
+    const int removed = RemoveLeftPending(folder.string(), nullptr);
+    if (removed > 0) report_.LeftoversRemoved(ShownAsTyped(folder.string()), removed);
+}
+
 void PackRun::Write() {
     const std::vector<IndexRecord>& records = index_.records;
     // The index keeps its size but for the records added.
@@ -412,6 +434,7 @@ void PackRun::Write() {
                              ": not written: the archive would be larger than 2 GiB, past " +
                              "the signed 32-bit positions of the format"};
 
+    RemoveLeftovers();
     std::unique_ptr<PendingFile> file;
     try {
         file = PendingFileFor(options_.output);
@@ -540,7 +563,7 @@ int PackArchive(const PackOptions& options) {
     run.Decide();
     run.TakeUnnamedFiles();
     run.Write();
-    std::fflush(stdout);
+    FinishText();  // -v's lines before the summary, and a failure to write them said as it is
     if (!options.quiet) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

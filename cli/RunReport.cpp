@@ -2,6 +2,7 @@
 
 #include "cli/CommandFailure.h"
 #include "cli/Console.h"
+#include "text/TextHelpers.h"
 
 void RunReport::Fail(const IndexEntry& entry, const std::string& why) {
     Fail(Printable(entry.name), why);
@@ -19,6 +20,12 @@ void RunReport::Unmatched(const std::vector<std::string>& messages) {
         Warn(message);
         unmatched_ = true;
     }
+}
+
+void RunReport::LeftoversRemoved(const std::string& shownFolder, int count) {
+    progress_.Clear();
+    Warn(shownFolder + ": removed " + FormatCount(count, "temporary file", "temporary files") +
+         " (.h4rx-*.tmp) that an interrupted run left");
 }
 
 int RunReport::ExitCode(bool damagedIndex) const {

@@ -22,6 +22,10 @@ public:
     // The selectors that matched no entry (EntryFilter::Unmatched), one line each.
     void Unmatched(const std::vector<std::string>& messages);
 
+    // The pending files an ended run left in a folder, removed: a line of
+    // its own, no failure.
+    void LeftoversRemoved(const std::string& shownFolder, int count);
+
     // A damaged index (reported apart) outweighs failed entries.
     int ExitCode(bool damagedIndex) const;
 

@@ -20,7 +20,8 @@
 namespace {
 
 constexpr char kExitCodes[] =
-    "Exit codes: 0 all done; 1 some entries failed, a --type or --name matched no entry, or "
+    "Exit codes: 0 all done; 1 some entries failed, a --type or --name matched no entry, a "
+    "folder inside the output folder could not be written into (the run ends there), or "
     "standard output could not be written (each reported on standard error); 2 usage error, the "
     "file is not an archive or cannot be read, or the output folder cannot be made; 3 the index "
     "is damaged (the entries before the damage were handled); 130 interrupted by Ctrl-C (129 and "

@@ -12,7 +12,9 @@ std::string NativePath(const std::string& path);
 // True only for a file; a folder of that name does not count.
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
-// Creates the folder together with all its missing parents; true when it exists afterwards.
+// Creates the folder together with all its missing parents; true when it
+// exists afterwards. False with the system's code for why (errno,
+// GetLastError) where it cannot be made.
 bool ForceFolders(const std::string& path);
 bool EraseFile(const std::string& path);
 

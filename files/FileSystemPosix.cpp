@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "files/FileSystem.h"
 
 namespace {
@@ -31,12 +33,27 @@ bool FolderExists(const std::string& path) {
 bool ForceFolders(const std::string& path) {
     std::string folder = NativePath(path);
     while (!folder.empty() && folder.back() == '/') folder.pop_back();
-    if (folder.empty()) return false;
+    if (folder.empty()) {
+        errno = ENOENT;
+        return false;
+    }
     if (FolderExists(folder)) return true;
+    // The folder first, its parents only where one is missing: the system's
+    // answer for the folder itself names what is wrong (no permission to
+    // write there, a file in the way of a parent), which a later test of its
+    // existence would overwrite.
+    if (mkdir(folder.c_str(), 0777) == 0) return true;
+    int code = errno;
     const size_t cut = folder.rfind('/');
-    if (cut != std::string::npos && cut > 0 && !ForceFolders(folder.substr(0, cut))) return false;
+    if (code == ENOENT && cut != std::string::npos && cut > 0) {
+        if (!ForceFolders(folder.substr(0, cut))) return false;
+        if (mkdir(folder.c_str(), 0777) == 0) return true;
+        code = errno;
+    }
     // Another program may have made it in the meantime.
-    return mkdir(folder.c_str(), 0777) == 0 || FolderExists(folder);
+    if (code == EEXIST && FolderExists(folder)) return true;
+    errno = code;
+    return false;
 }
 
 bool EraseFile(const std::string& path) {

@@ -28,13 +28,32 @@ bool FolderExists(const std::string& path) {
 bool ForceFolders(const std::string& path) {
     std::string folder = path;
     while (!folder.empty() && IsSeparator(folder.back())) folder.pop_back();
-    if (folder.empty()) return false;
+    if (folder.empty()) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return false;
+    }
     if (FolderExists(folder)) return true;
+    // The folder first, its parents only where one is missing: the system's
+    // answer for the folder itself names what is wrong, which a later test
+    // of its existence would overwrite.
+    if (CreateDirectoryA(folder.c_str(), nullptr)) return true;
+    DWORD code = GetLastError();
     // A drive ("C:") or a share that does not exist has no parent left to try.
     const size_t cut = folder.find_last_of("\\/");
-    if (cut != std::string::npos && cut > 0 && !ForceFolders(folder.substr(0, cut))) return false;
+    if (code == ERROR_PATH_NOT_FOUND && cut != std::string::npos && cut > 0) {
+        if (!ForceFolders(folder.substr(0, cut))) {
+            // A file in the parent's place: the system's word for the folder
+            // itself (no such path), not "already exists".
+            if (GetLastError() == ERROR_ALREADY_EXISTS) SetLastError(code);
+            return false;
+        }
+        if (CreateDirectoryA(folder.c_str(), nullptr)) return true;
+        code = GetLastError();
+    }
     // Another program may have made it in the meantime.
-    return CreateDirectoryA(folder.c_str(), nullptr) || FolderExists(folder);
+    if (code == ERROR_ALREADY_EXISTS && FolderExists(folder)) return true;
+    SetLastError(code);
+    return false;
 }
 
 bool EraseFile(const std::string& path) {

@@ -20,6 +20,9 @@ int32_t OsCreateNew(const std::string& path, OsHandle& handle);
 bool IsNameTakenCode(int32_t code);
 // Whether a create failed because a folder on the file's path is missing.
 bool IsMissingFolderCode(int32_t code);
+// Whether a create failed because the place takes no new file at all: no
+// permission to write there, a read-only or full file system, a quota used up.
+bool IsRefusedPlaceCode(int32_t code);
 int32_t OsSeek(OsHandle handle, int64_t position);
 // Reads until count bytes or the end of the file; got says how many arrived.
 int32_t OsRead(OsHandle handle, void* into, uint32_t count, uint32_t& got);

@@ -43,6 +43,10 @@ bool IsMissingFolderCode(int32_t code) {
     return code == ENOENT;
 }
 
+bool IsRefusedPlaceCode(int32_t code) {
+    return code == EACCES || code == EPERM || code == EROFS || code == ENOSPC || code == EDQUOT;
+}
+
 int32_t OsSeek(OsHandle handle, int64_t position) {
     return lseek(Fd(handle), static_cast<off_t>(position), SEEK_SET) < 0 ? errno : 0;
 }

@@ -44,6 +44,11 @@ bool IsMissingFolderCode(int32_t code) {
     return code == ERROR_PATH_NOT_FOUND;
 }
 
+bool IsRefusedPlaceCode(int32_t code) {
+    return code == ERROR_ACCESS_DENIED || code == ERROR_WRITE_PROTECT || code == ERROR_DISK_FULL ||
+           code == ERROR_HANDLE_DISK_FULL;
+}
+
 int32_t OsSeek(OsHandle handle, int64_t position) {
     LARGE_INTEGER to;
     to.QuadPart = position;

@@ -16,13 +16,21 @@ std::string PendingName(uint64_t process, uint64_t number) {
 }
 
 bool IsPendingName(const std::string& name) {
+    return PendingProcessOf(name).has_value();
+}
+
+std::optional<uint64_t> PendingProcessOf(const std::string& name) {
     const std::string prefix = kPrefix, suffix = kSuffix;
     if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
         name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-        return false;
+        return std::nullopt;
     const std::string middle =
         name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
     const size_t dash = middle.find('-');
-    return dash != std::string::npos && AllDigits(middle.substr(0, dash)) &&
-           AllDigits(middle.substr(dash + 1));
+    if (dash == std::string::npos || !AllDigits(middle.substr(0, dash)) ||
+        !AllDigits(middle.substr(dash + 1)))
+        return std::nullopt;
+    // More digits than a process id has: the pattern still, but no process.
+    const std::string process = middle.substr(0, dash);
+    return process.size() > 19 ? UINT64_MAX : std::stoull(process);
 }

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 std::string PendingName(uint64_t process, uint64_t number);
 // Whether a file name has the pattern of PendingName.
 bool IsPendingName(const std::string& name);
+// The process a name of that pattern names; none for any other name.
+std::optional<uint64_t> PendingProcessOf(const std::string& name);

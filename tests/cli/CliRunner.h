@@ -14,15 +14,19 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <pwd.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
+#include <utility>
 #endif
 
 namespace cli {
@@ -85,11 +89,22 @@ inline bool ForbidUnnamedFiles() {
 }
 #endif
 
+#ifndef _WIN32
+// The user an ordinary user's run takes where the tests run as root.
+inline std::pair<uid_t, gid_t> NobodyIds() {
+    if (const passwd* nobody = getpwnam("nobody")) return {nobody->pw_uid, nobody->pw_gid};
+    return {65534, 65534};
+}
+#endif
+
 // How a test runs the program besides its arguments.
 struct RunOptions {
     Stdout out = Stdout::File;
 #ifndef _WIN32
     bool namedPendingFiles = false;  // ForbidUnnamedFiles
+    // As an ordinary user (nobody) where the test runs as root.
+    bool ordinaryUser = false;
+    std::string workingFolder = {};  // where it runs; empty: where the test runs
 #endif
 };
 
@@ -138,6 +153,7 @@ public:
 #else
         int pipeEnds[2] = {-1, -1};
         if (how.out == Stdout::ClosedPipe && pipe(pipeEnds) != 0) return;
+        const auto [nobodyUser, nobodyGroup] = NobodyIds();
         pid_ = fork();
         if (pid_ == 0) {
             int out = -1;
@@ -156,6 +172,10 @@ public:
                 close(pipeEnds[1]);
             }
             if (how.namedPendingFiles && !ForbidUnnamedFiles()) _exit(126);
+            if (!how.workingFolder.empty() && chdir(how.workingFolder.c_str()) != 0) _exit(126);
+            if (how.ordinaryUser && geteuid() == 0 &&
+                (setgroups(0, nullptr) != 0 || setgid(nobodyGroup) != 0 || setuid(nobodyUser) != 0))
+                _exit(126);
             std::vector<char*> argv;
             std::string program = ProgramPath();
             argv.push_back(program.data());
@@ -197,11 +217,25 @@ public:
         return r;
     }
 
-#ifndef _WIN32
+#ifdef _WIN32
+    unsigned long Pid() const {
+        return GetProcessId(process_);
+    }
+#else
     pid_t Pid() const {
         return pid_;
     }
 #endif
+
+    // Ends it at once, as a power cut or a killed process ends a program:
+    // nothing of its own runs after.
+    void Kill() {
+#ifdef _WIN32
+        TerminateProcess(process_, 137);
+#else
+        kill(pid_, SIGKILL);
+#endif
+    }
 
 private:
     std::string outPath_, errPath_;

@@ -7,6 +7,9 @@
 
 #include "CliFixtures.h"
 #include "CliRunner.h"
+#include "files/OsFile.h"
+#include "files/PendingName.h"
+#include "text/TextHelpers.h"
 
 #ifndef _WIN32
 #include <csignal>
@@ -22,11 +25,29 @@ bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
+#ifdef _WIN32
+const std::string kSeparator = "\\";
+#else
+const std::string kSeparator = "/";
+#endif
+
 class CliExtract : public ::testing::Test {
 protected:
     std::string Write(const fixture::Archive& a) {
         fixture::WriteFileBytes(archive, a.Bytes());
         return archive;
+    }
+    // Sounds that take a while to inflate, so that a run can be stopped while
+    // it writes them; returns what each one's file holds.
+    static constexpr int kBigSounds = 40;
+    std::string WriteBigSounds() {
+        std::string content(4 << 20, 'z');
+        const std::string gz = fixture::GzipMember(content);
+        fixture::Archive a;
+        for (int i = 0; i < kBigSounds; ++i)
+            a.AddEntry("sound.big" + std::to_string(i) + ".h4d", gz);
+        Write(a);
+        return content;
     }
     cli::Result Extract(std::vector<std::string> options = {}) {
         std::vector<std::string> args = {"extract", archive, "-o", out};
@@ -227,12 +248,8 @@ TEST_F(CliExtract, NamesBecomeUtf8AndMatchWithoutRegardToCaseOnLinux) {
 // every pending file has a temporary name beside its target; Ctrl-C, TERM
 // and HUP (a closed terminal) each leave none of them behind.
 TEST_F(CliExtract, CtrlCTermAndHupLeaveNoHalfWrittenFileAndARerunCompletes) {
-    constexpr int kEntries = 40;
-    const std::string content(4 << 20, 'z');
-    const std::string gz = fixture::GzipMember(content);
-    fixture::Archive a;
-    for (int i = 0; i < kEntries; ++i) a.AddEntry("sound.big" + std::to_string(i) + ".h4d", gz);
-    Write(a);
+    constexpr int kEntries = kBigSounds;
+    const std::string content = WriteBigSounds();
     for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(strsignal(sig));
         std::filesystem::remove_all(out);
@@ -269,6 +286,78 @@ TEST_F(CliExtract, CtrlCTermAndHupLeaveNoHalfWrittenFileAndARerunCompletes) {
 }
 #endif
 
+// A run killed outright (SIGKILL, a console closed on Windows) cannot remove
+// its pending files. The next run into the folder removes them and says so;
+// a run still going keeps its own.
+TEST_F(CliExtract, ARerunRemovesThePendingFilesAKilledRunLeftAndSaysSo) {
+    WriteBigSounds();
+    const std::string sound = out + kSeparator + "sound";
+    std::filesystem::create_directories(sound);
+    const std::string live = sound + kSeparator + PendingName(cli::ThisProcess(), 1);
+    fixture::WriteFileBytes(live, "a run still going");
+
+    TempFolder logs("logs");
+    cli::RunOptions how;
+#ifndef _WIN32
+    how.namedPendingFiles = true;  // as on a FUSE mount; Windows always names them
+#endif
+    cli::Running killed({"extract", archive, "-o", out, "-j", "2"}, logs.Path(), how);
+    const uint64_t process = killed.Pid();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((fixture::CountFilesBelow(out) < 3 || cli::PendingFilesOf(out, process) == 0) &&
+           std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    killed.Kill();
+    killed.Wait();
+    const int left = cli::PendingFilesOf(out, process);
+    ASSERT_GT(left, 0) << "the killed run left no pending file";
+
+    const cli::Result rerun = Extract();
+    EXPECT_EQ(rerun.exitCode, 0) << rerun.err;
+    EXPECT_TRUE(Contains(rerun.err, "h4rx-cli: " + sound + ": removed " +
+                                        FormatCount(left, "temporary file", "temporary files") +
+                                        " (.h4rx-*.tmp) that an interrupted run left\n"))
+        << rerun.err;
+    EXPECT_EQ(cli::PendingFilesOf(out, process), 0);
+    EXPECT_EQ(fixture::ReadFileBytes(live), "a run still going");
+    EXPECT_EQ(fixture::CountFilesBelow(out), static_cast<size_t>(kBigSounds + 1));
+}
+
+// What counts as left: a file of the pending files' name pattern whose
+// process has ended. One an entry is named to (under any options) is the
+// entry's own file, written earlier and skipped as existing; a folder is no
+// file.
+TEST_F(CliExtract, OnlyFilesOfEndedRunsCountAsLeft) {
+    const std::string entryOwn = PendingName(cli::kEndedProcess, 5);
+    fixture::Archive a;
+    a.AddEntry(entryOwn, "the entry's own");  // --flat --no-extensions: its file has its name
+    a.AddEntry("bink.a.h4d", "a");
+    Write(a);
+    const std::string left = PendingName(cli::kEndedProcess, 6);
+    const std::string folder = PendingName(cli::kEndedProcess, 7);
+    const std::string live = PendingName(cli::ThisProcess(), 8);
+    std::filesystem::create_directories(out + kSeparator + folder);
+    fixture::WriteFileBytes(out + kSeparator + entryOwn, "written earlier");
+    fixture::WriteFileBytes(out + kSeparator + left, "left");
+    fixture::WriteFileBytes(out + kSeparator + live, "live");
+
+    const cli::Result r = Extract({"--flat", "--no-extensions"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Contains(r.err, "h4rx-cli: " + out +
+                                    ": removed 1 temporary file (.h4rx-*.tmp) that an "
+                                    "interrupted run left\n"))
+        << r.err;
+    EXPECT_TRUE(Contains(r.err, "1 entry written, 1 skipped as existing")) << r.err;
+    EXPECT_EQ(fixture::TreeOf(out), (Tree{{entryOwn, "written earlier"},
+                                          {folder + "/", ""},
+                                          {live, "live"},
+                                          {"bink.a.h4d", "a"}}));
+    // A run with other options still takes it for the entry's file.
+    const cli::Result other = Extract();
+    EXPECT_FALSE(Contains(other.err, "removed")) << other.err;
+    EXPECT_EQ(fixture::ReadFileBytes(out + kSeparator + entryOwn), "written earlier");
+}
+
 TEST_F(CliExtract, VerboseNamesEachFileAndQuietSaysNothing) {
     fixture::Archive a;
     a.AddEntry("bink.a.h4d", "a");
@@ -286,6 +375,67 @@ TEST_F(CliExtract, VerboseNamesEachFileAndQuietSaysNothing) {
     EXPECT_EQ(r.out + r.err, "");
     r = Extract({"--overwrite", "--name", "bink.a.h4d"});
     EXPECT_TRUE(Contains(r.err, "1 entry written, 0 skipped")) << r.err;
+}
+
+// A path with a file in the folder's place, or in place of one of its
+// parents: the system's own reason, once, and nothing written.
+TEST_F(CliExtract, AnOutputFolderThatCannotBeMadeGivesTheSystemsReason) {
+    fixture::Archive a;
+    a.AddEntry("bink.a.h4d", "a");
+    Write(a);
+    const std::string file = dir.File("afile");
+    fixture::WriteFileBytes(file, "mine");
+#ifdef _WIN32
+    // The system's words, whose text differs between Windows and Wine.
+    const std::string fileThere = OsErrorText(ERROR_ALREADY_EXISTS);
+    const std::string notAFolder = OsErrorText(ERROR_PATH_NOT_FOUND);
+#else
+    const char* const fileThere = "File exists";
+    const char* const notAFolder = "Not a directory";
+#endif
+    const struct {
+        std::string folder;
+        std::string reason;
+    } cases[] = {
+        {file, fileThere},
+        {file + kSeparator + "sub", notAFolder},
+        {file + kSeparator + "sub" + kSeparator + "deeper", notAFolder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const cli::Result r = RunCli({"extract", archive, "-o", c.folder});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err,
+                  "h4rx-cli: " + c.folder + ": cannot create the folder: " + c.reason + "\n");
+        EXPECT_EQ(fixture::ReadFileBytes(file), "mine");
+    }
+}
+
+// -v and a file kept compressed name the file as it stands on disk: the
+// spelling of a file and folders already there, without the trailing dot
+// Windows drops.
+TEST_F(CliExtract, WrittenPathsAreShownAsTheyStandOnDisk) {
+    fixture::Archive a;
+    a.AddEntry("font.cs.arial.h4d", fixture::GzipMember("arial"));
+    a.AddEntry(".ho.evil.h4d", fixture::GzipMember("evil"));  // to "ho\\evil."
+    a.AddEntry("font.cs.bad.h4d", "not gzip data");
+    Write(a);
+    std::filesystem::create_directories(out + "/FONT/CS");
+    fixture::WriteFileBytes(out + "/FONT/CS/Arial.FONT", "old");
+    const cli::Result r = Extract({"-v", "--overwrite"});
+    EXPECT_EQ(r.exitCode, 1);
+    const std::string font = out + kSeparator + "FONT" + kSeparator + "CS" + kSeparator;
+    const std::string ho = out + kSeparator + "ho" + kSeparator;
+    EXPECT_EQ(r.out, font + "Arial.FONT\n" + ho + "evil\n" + font + "bad.font.gz\n");
+    EXPECT_TRUE(Contains(
+        r.err, "font.cs.bad.h4d: its data is not gzip data: kept as " + font + "bad.font.gz\n"))
+        << r.err;
+    EXPECT_EQ(fixture::TreeOf(out), (Tree{{"FONT/", ""},
+                                          {"FONT/CS/", ""},
+                                          {"FONT/CS/Arial.FONT", "arial"},
+                                          {"FONT/CS/bad.font.gz", "not gzip data"},
+                                          {"ho/", ""},
+                                          {"ho/evil", "evil"}}));
 }
 
 TEST_F(CliExtract, NamesWithANulByteOrTooLongForWindowsAreReportedNotWritten) {

@@ -33,18 +33,21 @@ bool Contains(const std::string& text, const std::string& part) {
 }
 
 // An archive of stored clips in folders taken in turn, more of them than
-// the run keeps open, and what each file must hold.
+// the run keeps open, and what each file must hold. With gzip, sounds
+// stored as gzip data instead, each inflated to its file.
 std::map<std::string, std::string> WriteClips(const std::string& path, int count, size_t size,
-                                              int folders = 1) {
+                                              int folders = 1, bool gzip = false) {
     fixture::Archive a;
     std::map<std::string, std::string> files;
+    const std::string type = gzip ? "sound" : "bink", extension = gzip ? ".mp3" : ".bik";
     for (int i = 0; i < count; ++i) {
         char folder[16], name[32];
         std::snprintf(folder, sizeof folder, "d%02d", i % folders);
         std::snprintf(name, sizeof name, "clip%04d", i);
         const std::string content = Noise(size, static_cast<uint32_t>(i + 1));
-        a.AddEntry(std::string("bink.") + folder + "." + name + ".h4d", content);
-        files[std::string("bink/") + folder + "/" + name + ".bik"] = content;
+        a.AddEntry(type + "." + folder + "." + name + ".h4d",
+                   gzip ? fixture::GzipMember(content) : content);
+        files[type + "/" + folder + "/" + name + extension] = content;
     }
     fixture::WriteFileBytes(path, a.Bytes());
     return files;
@@ -88,28 +91,39 @@ private:
 
 }  // namespace
 
+// The message names the file the user would have found: an inflated
+// entry's without the ".gz" of its stored form.
 TEST(CliFaults, AFullDiskEndsTheRunWithWholeFilesAndARerunCompletesTheTree) {
-    TempFolder dir;
-    const std::string archive = dir.File("clips.h4r");
-    const auto files = WriteClips(archive, 20, 100'000);  // 2 MB for a disk of 512 kB
-    SmallDisk disk(dir.File("disk"));
-    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small file system: " << disk.Why();
-    const std::string out = dir.File("disk/out");
+    for (const bool gzip : {false, true}) {
+        SCOPED_TRACE(gzip ? "inflated" : "stored");
+        TempFolder dir(gzip ? "gzip" : "stored");
+        const std::string archive = dir.File("clips.h4r");
+        // 2 MB for a disk of 512 kB
+        const auto files = WriteClips(archive, 20, 100'000, 1, gzip);
+        SmallDisk disk(dir.File("disk"));
+        if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small file system: " << disk.Why();
+        const std::string out = dir.File("disk/out");
 
-    const cli::Result full = cli::RunCli({"extract", archive, "-o", out});
-    EXPECT_EQ(full.exitCode, 1) << full.err;
-    EXPECT_TRUE(Contains(full.err, ".h4d: cannot write ")) << full.err;
-    EXPECT_TRUE(Contains(full.err, "No space left on device; the run ends here")) << full.err;
-    const size_t written = ExpectOnlyWholeFiles(out, files);
-    EXPECT_LT(written, files.size());
+        const cli::Result full = cli::RunCli({"extract", archive, "-o", out});
+        EXPECT_EQ(full.exitCode, 1) << full.err;
+        EXPECT_TRUE(Contains(full.err, ".h4d: cannot write " + out + "/" +
+                                           (gzip ? "sound/d00/clip" : "bink/d00/clip")))
+            << full.err;
+        EXPECT_TRUE(Contains(full.err, std::string(gzip ? ".mp3" : ".bik") +
+                                           ": No space left on device; the run ends here"))
+            << full.err;
+        const size_t written = ExpectOnlyWholeFiles(out, files);
+        EXPECT_LT(written, files.size());
 
-    ASSERT_TRUE(disk.Grow());
-    const cli::Result rerun = cli::RunCli({"extract", archive, "-o", out});
-    EXPECT_EQ(rerun.exitCode, 0) << rerun.err;
-    EXPECT_TRUE(Contains(rerun.err, std::to_string(files.size() - written) + " entries written, " +
-                                        std::to_string(written) + " skipped"))
-        << rerun.err;
-    EXPECT_EQ(ExpectOnlyWholeFiles(out, files), files.size());
+        ASSERT_TRUE(disk.Grow());
+        const cli::Result rerun = cli::RunCli({"extract", archive, "-o", out});
+        EXPECT_EQ(rerun.exitCode, 0) << rerun.err;
+        EXPECT_TRUE(Contains(rerun.err, std::to_string(files.size() - written) +
+                                            " entries written, " + std::to_string(written) +
+                                            " skipped"))
+            << rerun.err;
+        EXPECT_EQ(ExpectOnlyWholeFiles(out, files), files.size());
+    }
 }
 
 // A chroot or a bare sandbox may have no /proc, through which a file made
@@ -217,6 +231,91 @@ TEST(CliFaults, AFolderTakenAwayDuringARunFailsWhatIsLeftThereAndNothingLandsEls
         EXPECT_TRUE(name == "clips.h4r" || name.rfind("out", 0) == 0 ||
                     name.rfind("elsewhere", 0) == 0)
             << name;
+    }
+}
+#endif
+
+#ifndef _WIN32
+// As an ordinary user, where they may not write: the system's own reason,
+// said once, and the run ends there; what came before it stays written.
+TEST(CliFaults, AFolderAnOrdinaryUserMayNotWriteToIsSaidOnceAndEndsTheRun) {
+    TempFolder dir;
+    const std::string archive = dir.File("a.h4r");
+    fixture::Archive a;
+    a.AddEntry("bink.logo.h4d", "logo");
+    a.AddEntry("sound.music.theme.h4d", fixture::GzipMember("theme"));
+    a.AddEntry("bink.intro.h4d", "intro");
+    fixture::WriteFileBytes(archive, a.Bytes());
+    const std::string locked = dir.File("locked"), open = dir.File("open");
+    const struct {
+        const char* label;
+        const char*
+            lockedBelowOpen;  // a folder made in the open one that the user may not write to
+        bool inLocked;        // runs in the locked folder, with no -o
+        std::vector<std::string> options;
+        int exitCode;
+        std::string message;
+        std::map<std::string, std::string> written;  // below the open folder
+    } cases[] = {
+        {"an output folder that cannot be made",
+         "",
+         false,
+         {"-o", locked + "/here"},
+         2,
+         locked + "/here: cannot create the folder: Permission denied",
+         {}},
+        {"the current folder",
+         "",
+         true,
+         {},
+         1,
+         "bink.logo.h4d: cannot create the folder ./bink: Permission denied; the run ends here",
+         {}},
+        {"the current folder, flat",
+         "",
+         true,
+         {"--flat"},
+         1,
+         "bink.logo.h4d: cannot create ./bink.logo.bik: Permission denied; the run ends here",
+         {}},
+        {"a sub-folder that cannot be made",
+         "sound",
+         false,
+         {"-o", open},
+         1,
+         "sound.music.theme.h4d: cannot create the folder " + open +
+             "/sound/music: Permission denied; the run ends here",
+         {{"bink/", ""}, {"bink/logo.bik", "logo"}, {"sound/", ""}}},
+        {"a sub-folder that takes no file",  // named as the inflated file is
+         "sound/music",
+         false,
+         {"-o", open},
+         1,
+         "sound.music.theme.h4d: cannot create " + open +
+             "/sound/music/theme.mp3: Permission denied; the run ends here",
+         {{"bink/", ""}, {"bink/logo.bik", "logo"}, {"sound/", ""}, {"sound/music/", ""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(locked);
+        fs::remove_all(open);
+        fs::create_directories(locked);  // the test's own: only root writes there
+        fs::create_directories(open);
+        fs::permissions(open, fs::perms::all);
+        if (*c.lockedBelowOpen) fs::create_directories(open + "/" + c.lockedBelowOpen);
+        cli::RunOptions how;
+        how.ordinaryUser = true;
+        if (c.inLocked) how.workingFolder = locked;
+        // On one thread, so that no entry after the one that fails is under way.
+        std::vector<std::string> args = {"extract", archive, "-j", "1"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const cli::Result r = cli::RunCli(args, how);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        // One line says it; the summary follows where the run began.
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), "h4rx-cli: " + c.message + "\n") << r.err;
+        EXPECT_EQ(r.err.find("h4rx-cli:", 1), std::string::npos) << r.err;
+        EXPECT_TRUE(fs::is_empty(locked));
+        EXPECT_EQ(fixture::TreeOf(open), c.written);
     }
 }
 #endif

@@ -26,6 +26,13 @@ TEST(CliOutput, EveryCommandChecksItsWritesAndTheLastFlush) {
     for (int i = 0; i < 600; ++i)
         fixture::WriteFileBytes(tree + "/strings/group/item" + std::to_string(i) + ".strings", "y");
     const std::string packed = out + "/new.h4r";
+    // And one whose -v line fits the C library's buffer: only the last flush fails.
+    const std::string single = dir.File("single.h4r"), singleTree = dir.File("single");
+    fixture::Archive one;
+    one.AddEntry("bink.intro.h4d", "video");
+    fixture::WriteFileBytes(single, one.Bytes());
+    cli::RunCli({"extract", "-q", single, "-o", singleTree});
+    fixture::WriteFileBytes(singleTree + "/bink/intro.bik", "edited");
     fixture::Archive other;
     for (int i = 0; i < 600; ++i)
         other.AddEntry("strings.other.item" + std::to_string(i) + ".h4d", fixture::GzipMember("x"));
@@ -42,6 +49,7 @@ TEST(CliOutput, EveryCommandChecksItsWritesAndTheLastFlush) {
         {"test", archive},  // the verdict alone
         {"extract", "-v", archive, "-o", out},
         {"pack", "-v", archive, tree, "-o", packed},
+        {"pack", "-v", single, singleTree, "-o", dir.File("single-new.h4r")},
         {"cat", archive, "bink.intro.h4d"},
         {"--help"},
         {"list", "--help"},
@@ -53,8 +61,15 @@ TEST(CliOutput, EveryCommandChecksItsWritesAndTheLastFlush) {
         int exitCode;
         const char* says;  // on standard error; "" for nothing at all
     } places[] = {
+#ifdef _WIN32
         {"full device", cli::Stdout::FullDevice, 1, "cannot write standard output: "},
         {"closed", cli::Stdout::Closed, 1, "cannot write standard output: "},
+#else
+        // The system's own reason, whichever write or flush failed first.
+        {"full device", cli::Stdout::FullDevice, 1,
+         "cannot write standard output: No space left on device"},
+        {"closed", cli::Stdout::Closed, 1, "cannot write standard output: Bad file descriptor"},
+#endif
         {"reader gone", cli::Stdout::ClosedPipe, 141, ""},
     };
     for (const auto& place : places) {
@@ -83,9 +98,4 @@ TEST(CliOutput, EveryCommandChecksItsWritesAndTheLastFlush) {
             EXPECT_EQ(r.err, "");
         }
     }
-#ifndef _WIN32
-    // The system's own reason.
-    EXPECT_TRUE(Contains(cli::RunCli({"list", archive}, {cli::Stdout::FullDevice}).err,
-                         "No space left on device"));
-#endif
 }

@@ -8,6 +8,7 @@
 #include "CliFixtures.h"
 #include "CliRunner.h"
 #include "PackSnapshot.h"
+#include "files/PendingName.h"
 #include "gzip/GzipStream.h"
 #include "testsupport/DemoArchive.h"
 #include "testsupport/OddNames.h"
@@ -283,4 +284,29 @@ TEST_F(CliPack, TheBaseIsNeverWrittenOverAndNothingHalfDoneIsLeft) {
     EXPECT_EQ(damaged.exitCode, 3) << damaged.err;
     EXPECT_FALSE(fs::exists(packed));
     EXPECT_EQ(cli::TemporaryFiles(dir.Path()), 0);
+}
+
+// A pack that was killed leaves its pending file beside the new archive: the
+// next one there removes it and says so. Inside the tree, where a file of
+// that name may be an entry's own, nothing goes.
+TEST_F(CliPack, ARerunRemovesWhatAnEndedRunLeftBesideTheArchive) {
+    fixture::Archive a;
+    a.AddEntry("sound.a.h4d", fixture::GzipMember("a"));
+    fixture::WriteFileBytes(base, a.Bytes());
+    Extract();
+    const std::string left = dir.File(PendingName(cli::kEndedProcess, 1));
+    fixture::WriteFileBytes(left, "left");
+    cli::Result r = Pack();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Contains(r.err, "h4rx-cli: " + fs::path(packed).parent_path().string() +
+                                    ": removed 1 temporary file (.h4rx-*.tmp) that an "
+                                    "interrupted run left\n"))
+        << r.err;
+    EXPECT_FALSE(fs::exists(left));
+
+    const std::string inTree = tree + "/" + PendingName(cli::kEndedProcess, 2);
+    fixture::WriteFileBytes(inTree, "in the tree");
+    r = RunCli({"pack", base, tree, "-o", tree + "/new.h4r"});
+    EXPECT_FALSE(Contains(r.err, "removed")) << r.err;
+    EXPECT_EQ(fixture::ReadFileBytes(inTree), "in the tree");
 }
