@@ -46,6 +46,3 @@ bool IsInsideFolder(const std::string& destinationFolder, const std::string& tar
 // where the byte sits in a piece the extension replaces: Windows' calls end a
 // name there, so the window would take a shorter name for the entry's.
 bool HoldsNulByte(const std::string& entryName);
-
-// One named path component: not empty, no ":" or NUL, no trailing "." or " ", no device.
-bool IsPlainComponent(const std::string& component);

@@ -23,14 +23,6 @@ WholeInflater::~WholeInflater() {
 #endif
 }
 
-bool WholeInflater::InflatesInOneCall() {
-#ifdef H4RX_HAVE_LIBDEFLATE
-    return true;
-#else
-    return false;
-#endif
-}
-
 InflateResult WholeInflater::Inflate(const uint8_t* data, size_t size, InflateSink& sink) {
 #ifdef H4RX_HAVE_LIBDEFLATE
     if (oneCall_ && size >= kGzipSmallest && data[0] == 0x1F && data[1] == 0x8B) {

@@ -29,9 +29,6 @@ public:
     // sink sees bytes only from the way that has the last word.
     InflateResult Inflate(const uint8_t* data, size_t size, InflateSink& sink);
 
-    // Whether this build inflates in one call (for the benchmark's report).
-    static bool InflatesInOneCall();
-
 private:
     GzipInflater streaming_;
     libdeflate_decompressor* oneCall_ = nullptr;
