@@ -4,6 +4,8 @@
 // know why asks the system itself (the command line's output folder does).
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 // Paths are Windows paths where the window's rules made them, joined with
@@ -19,3 +21,17 @@ bool FolderExists(const std::string& path);
 // Creates the folder together with all its missing parents; true when it exists afterwards.
 bool ForceFolders(const std::string& path);
 bool EraseFile(const std::string& path);
+
+// What tells one state of a file's content from another: its size, the time
+// of its last write, and the time of its last change of any kind (its
+// content, a replacement under its name, its times set by a program). No
+// program sets the last: a tool that restores the write time it unpacked
+// still shows as a change.
+struct FileStamp {
+    int64_t size = 0;
+    int64_t lastWrite = 0;
+    int64_t lastChange = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the file at path; none for a folder or a name that is free.
+std::optional<FileStamp> FileStampOf(const std::string& path);

@@ -42,3 +42,13 @@ bool ForceFolders(const std::string& path) {
 bool EraseFile(const std::string& path) {
     return unlink(NativePath(path).c_str()) == 0;
 }
+
+std::optional<FileStamp> FileStampOf(const std::string& path) {
+    struct stat st;
+    if (stat(NativePath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    const auto nanoseconds = [](const timespec& t) {
+        return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+    };
+    return FileStamp{static_cast<int64_t>(st.st_size), nanoseconds(st.st_mtim),
+                     nanoseconds(st.st_ctim)};
+}

@@ -286,24 +286,64 @@ TEST_F(ExtractionTest, GzipIsStartedWithItsExactCommandLine) {
                                                       "sound\\music\\theme.mp3.gz\""});
 }
 
-TEST_F(ExtractionTest, WinZipIsChosenByItsFieldEvenWhileHidden) {
+TEST_F(ExtractionTest, WinZipIsChosenByItsFieldAndItsGzGoesOnlyWhenThisLaunchMadeThePlainFile) {
     const std::string winzip = StubAt(program.File("winzip32.exe"));
-    form->Edit1->SetText(winzip);
+    // A file under WinZip's name that no system can start.
+    const std::string broken = program.File("broken32.exe");
+    fixture::WriteFileBytes(broken, "MZ and nothing more");
+    const std::string good = GzipMember(kTheme);
+    const std::string bad = "not gzip at all";
+    constexpr char kStale[] = "left by an earlier run";
+    struct Case {
+        const char* what;
+        std::string program;
+        std::string stored;
+        bool stale;  // the plain file is there before the run (overwriting is on)
+        bool gzStays;
+        const char* plainAfter;  // nullptr: no plain file
+    } const cases[] = {
+        {"WinZip makes the plain file", winzip, good, false, false, kTheme.c_str()},
+        {"WinZip replaces an earlier run's file", winzip, good, true, false, kTheme.c_str()},
+        {"damaged data: nothing made", winzip, bad, false, true, nullptr},
+        {"damaged data beside an earlier run's file", winzip, bad, true, true, kStale},
+        {"a WinZip that cannot start", broken, good, false, true, nullptr},
+        {"a WinZip that cannot start, beside an earlier run's file", broken, good, true, true,
+         kStale},
+    };
+    Click(form->CheckBox3);  // overwrite: the stale file does not stop the entry
     Click(form->CheckBox5);  // hides the field; the run still reads it
-    // The second entry is no gzip data: WinZip leaves nothing, so the .gz stays.
-    fixture::Archive a;
-    a.AddEntry("sound.music.theme.h4d", GzipMember(kTheme));
-    a.AddEntry("strings.bad.h4d", "not gzip at all");
-    OpenArchive(a);
-    SelectAll();
-    Extract();
-    const std::string folder = out.Path() + "sound\\music\\";
-    ASSERT_EQ(StubLog(winzip).size(), 2u);
-    EXPECT_EQ(StubLog(winzip)[0],
-              "\"" + winzip + "\" -min -e -o \"" + folder + "theme.mp3.gz\" \"" + folder + "\"");
-    EXPECT_EQ(Read(Out("sound/music/theme.mp3")), kTheme);
-    EXPECT_FALSE(fs::exists(Out("sound/music/theme.mp3.gz")));
-    EXPECT_EQ(Read(Out("strings/bad.strings.gz")), "not gzip at all");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(out.Path())) fs::remove_all(e.path());
+        fs::remove(fs::path(program.Path()) / "winzip_stub.log");
+        form->Edit1->SetText(c.program);
+        OpenEntries({{"sound.music.theme.h4d", kTheme, c.stored}});
+        if (c.stale) {
+            fs::create_directories(Out("sound/music"));
+            fixture::WriteFileBytes(Out("sound/music/theme.mp3").string(), kStale);
+        }
+        SelectAll();
+        // A WinZip that cannot start brings the system's own error box, whose
+        // words differ from one Wine to another ("Bad EXE format" under 8,
+        // "Invalid handle." under 10), and nothing of the window's own.
+        EXPECT_EQ(Extract().size(), c.program == broken ? 1u : 0u);
+        EXPECT_EQ(fs::exists(Out("sound/music/theme.mp3.gz")), c.gzStays);
+        if (c.gzStays) {
+            EXPECT_EQ(Read(Out("sound/music/theme.mp3.gz")), c.stored);
+        }
+        if (c.plainAfter) {
+            EXPECT_EQ(Read(Out("sound/music/theme.mp3")), c.plainAfter);
+        } else {
+            EXPECT_FALSE(fs::exists(Out("sound/music/theme.mp3")));
+        }
+        const std::string folder = out.Path() + "sound\\music\\";
+        if (c.program == winzip) {
+            EXPECT_EQ(StubLog(winzip),
+                      std::vector<std::string>{"\"" + winzip + "\" -min -e -o \"" + folder +
+                                               "theme.mp3.gz\" \"" + folder + "\""});
+        }
+        ExpectIdle();
+    }
 }
 
 TEST_F(ExtractionTest, StopDuringADecompressorWaitEndsTheRunAfterThatRow) {
