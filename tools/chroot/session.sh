@@ -119,7 +119,7 @@ root_chroot WINEPREFIX=$root_prefix wineserver -w 2>/dev/null || true
 # session must not keep the next one waiting.
 root_chroot WINEPREFIX=$root_prefix wineserver -p 9>&-
 "$here/run.sh" "$kind" cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
-echo "$kind.* tests run on $wine_version in $root"
+echo "$kind_tests run on $wine_version, in $root_title"
 
 set +e
 "$@" 9>&-

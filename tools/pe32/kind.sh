@@ -4,6 +4,8 @@
 # binfmt_misc for the session's time, and a small preloaded library
 # (preload.sh) closes the gaps of qemu that Wine trips over.
 root_title="the i386 Debian 12 root"
+# The tests that run there (the win32 configuration's).
+kind_tests="win32.* tests"
 kind_tools="qemu-i386-static gcc"
 # Emulated, every start is some six times slower than native, and so is the
 # time within which a start that Wine failed has ended (../wine-start.sh).
