@@ -39,17 +39,22 @@ done
 # the root from another shell can never reach through them into /dev or the
 # project, and each clone's session sees its own clone inside the shared
 # root. In a chroot "/" is no mount point and cannot be made private; there
-# the mounts are private already unless something is shared.
+# the mounts are private already unless something is shared. Inside another
+# kind's session (one root's session runs the next), what is shared is that
+# session's own copy of the project (mounts.sh), made after it checked the
+# machine's mounts.
 eval "namespace_now=\${H4RX_NAMESPACE_$kind:-}"
 if [ -z "$namespace_now" ]; then
     export "H4RX_NAMESPACE_$kind=1"
     if unshare --mount --propagation private true 2>/dev/null; then
         exec unshare --mount --propagation private "$0" "$kind" "$@"
     fi
-    grep -q ' shared:' /proc/self/mountinfo &&
+    if [ -z "${H4RX_PRIVATE_MOUNTS:-}" ] && grep -q ' shared:' /proc/self/mountinfo; then
         fail "cannot make a private mount namespace here"
+    fi
     exec unshare --mount --propagation unchanged "$0" "$kind" "$@"
 fi
+export H4RX_PRIVATE_MOUNTS=1
 
 # One session at a time in a root, from whichever clone: they would share its
 # Wine server and prefix. The lock's time tells when the root was last used.
