@@ -153,13 +153,20 @@ void T_Form1::SetRunning(bool running) {
 void T_Form1::DecompressExtracted(const std::string& folder, const std::string& name,
                                   bool useWinZip) {
     if (useWinZip) {
+        // WinZip leaves the compressed file; it goes only once WinZip has ended
+        // and this launch made the plain file: missing before it, or changed
+        // during it. A plain file of an earlier run that WinZip did not replace
+        // (damaged data, a WinZip that did not start) keeps the compressed file
+        // beside it, which shows what was not unpacked. A wait given up (the
+        // window closed) leaves WinZip writing, its output maybe half done:
+        // both stay.
+        const auto plain = PlainNameOf(folder + name);
+        const auto before = plain ? FileStampOf(*plain) : std::nullopt;
         const WaitEnd end =
             RunAndWait(Edit1->Text(), WinZipParameters(folder, name), ApplicationHost());
-        // WinZip leaves the compressed file; it goes only once WinZip has ended
-        // and its content is out. A wait given up (the window closed) leaves
-        // WinZip writing, and its output may be half done: both stay.
-        const auto plain = PlainNameOf(folder + name);
-        if (end == WaitEnd::Ended && plain && FileExists(*plain)) EraseFile(folder + name);
+        if (end != WaitEnd::Ended || !plain) return;
+        const auto after = FileStampOf(*plain);
+        if (after && after != before) EraseFile(folder + name);
     } else {
         RunAndWait(ProgramFolder + kGzipProgramName, GzipParameters(folder, name),
                    ApplicationHost());

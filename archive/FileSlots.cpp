@@ -112,8 +112,8 @@ bool SlotIsOpen(uint8_t slot) {
 }
 
 void SlotRelease(uint8_t slot) {
+    if (!SlotIsOpen(slot)) return;
     FileSlot& s = Slots[slot];
-    if (!s.open) return;
     s.open = false;
     OsClose(s.handle);
 }

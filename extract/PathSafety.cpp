@@ -6,6 +6,9 @@
 #include "text/TextHelpers.h"
 #include "text/WindowsNames.h"
 
+namespace {
+
+// One named path component: not empty, no ":" or NUL, no trailing "." or " ", no device.
 bool IsPlainComponent(std::string_view component) {
     if (component.empty()) return false;
     if (component.find_first_of(std::string_view(":\0", 2)) != std::string_view::npos) return false;
@@ -13,6 +16,8 @@ bool IsPlainComponent(std::string_view component) {
     if (component.back() == '.' || component.back() == ' ') return false;
     return !IsDeviceName(component);
 }
+
+}  // namespace
 
 bool HoldsNulByte(const std::string& entryName) {
     return entryName.find('\0') != std::string::npos;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 // True when relativePath, joined to a folder, names a plain file strictly
 // below it: every component ("\" and "/" both separate, as on Windows) is a
@@ -47,6 +46,3 @@ bool IsInsideFolder(const std::string& destinationFolder, const std::string& tar
 // where the byte sits in a piece the extension replaces: Windows' calls end a
 // name there, so the window would take a shorter name for the entry's.
 bool HoldsNulByte(const std::string& entryName);
-
-// One named path component: not empty, no ":" or NUL, no trailing "." or " ", no device.
-bool IsPlainComponent(std::string_view component);

@@ -44,8 +44,9 @@ ExtractTarget NameEntry(const std::string& entryName, int32_t dataOffset, int32_
 ExistenceNames ExistenceNamesOf(const ExtractTarget& target);
 
 // The target of the row at list position (from 1) with the given text, its
-// data range taken from the EntryTable. Leaves the entry name's pieces in the
-// PieceTable, the last one replaced by the extension when withExtensions is
-// set, for other code that reads them.
+// data range taken from the EntryTable. Like the window's other steps over a
+// name, it leaves the entry name's pieces in the PieceTable, the last one
+// replaced by the extension when withExtensions is set; the target itself
+// comes from the rules (NameEntry), and today only a test reads the pieces.
 ExtractTarget NameTarget(const std::string& rowText, int32_t position,
                          const std::string& destinationFolder, const NamingOptions& options);

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "files/FileSystem.h"
+#include "files/ScopedHandle.h"
 
 namespace {
 
@@ -81,4 +82,18 @@ bool IsSameFile(const std::string& a, const std::string& b) {
            first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
            first.nFileIndexHigh == second.nFileIndexHigh &&
            first.nFileIndexLow == second.nFileIndexLow;
+}
+
+std::optional<FileStamp> FileStampOf(const std::string& path) {
+    // Only the attributes are read, and every other program keeps its access.
+    const ScopedHandle file(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    FILE_BASIC_INFO times{};
+    LARGE_INTEGER size{};
+    if (!file.IsValid() ||
+        !GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &times, sizeof times) ||
+        (times.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !GetFileSizeEx(file.Get(), &size))
+        return std::nullopt;
+    return FileStamp{size.QuadPart, times.LastWriteTime.QuadPart, times.ChangeTime.QuadPart};
 }

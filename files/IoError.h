@@ -1,7 +1,10 @@
-// The error that a failed file operation raises, everywhere below the two
-// faces: it carries the operating system's error code and the path it
-// concerns. The window's default error handling shows its text; the command
-// line turns it into its own message (Reason and Path).
+// The error that a failed operation on an open file or folder raises below
+// the two faces (the slots, the archive reader, the pending files, the open
+// folders): it carries the operating system's error code and the path it
+// concerns. Where a caller acts on a failure instead, it gets the code back
+// (OsFile.h) or true or false (FileSystem.h). The window's default error
+// handling shows its text; the command line turns it into its own message
+// (Reason and Path).
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,9 @@
-// The few operating-system file calls that everything above reads and writes
-// files through. One backend for Win32, one for POSIX. Paths are the system's
-// own. Each call returns 0 on success or the system's error code: the one
-// place where such codes travel; callers turn a failure into an IoError at
-// once, or hand it back where the window's design says so.
+// The few operating-system file calls that the file slots, the archive reader
+// and the partial outputs read and write files through. One backend for
+// Win32, one for POSIX. Paths are the system's own. Each call returns 0 on
+// success or the system's error code. Most callers turn a failure into an
+// IoError at once; the slots' creates and writes hand the code back, and the
+// copy of one entry acts on it (a taken name, a missing folder).
 #pragma once
 
 #include <cstdint>

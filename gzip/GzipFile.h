@@ -4,7 +4,9 @@
 #include <string>
 
 // How a decompressor run ended. gzip_win and the WinZip stand-in exit with
-// these values, so a caller can tell a refused command line from damaged data.
+// these values, so that their tests and a user's script can tell a refused
+// command line from damaged data. The window does not read them: it judges a
+// run by the files it leaves.
 enum class GzipOutcome : int {
     Decompressed = 0,
     BadParameters = 1,

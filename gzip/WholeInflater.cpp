@@ -23,14 +23,6 @@ WholeInflater::~WholeInflater() {
 #endif
 }
 
-bool WholeInflater::InflatesInOneCall() {
-#ifdef H4RX_HAVE_LIBDEFLATE
-    return true;
-#else
-    return false;
-#endif
-}
-
 uint8_t* WholeInflater::OutputRoom(size_t size) {
     if (size > outputSize_) {
         output_ = std::make_unique_for_overwrite<uint8_t[]>(size);

@@ -29,9 +29,6 @@ public:
     // sink sees bytes only from the way that has the last word.
     InflateResult Inflate(const uint8_t* data, size_t size, InflateSink& sink);
 
-    // Whether this build inflates in one call (for the benchmark's report).
-    static bool InflatesInOneCall();
-
 private:
     // The room one call inflates into: up to this size it is kept for the
     // next entry; a larger one is taken for its entry and let go after it, so

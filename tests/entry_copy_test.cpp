@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "archive/EntryTable.h"
@@ -269,4 +271,22 @@ TEST(FileSystem, ExistenceFoldersAndErasing) {
     EXPECT_TRUE(EraseFile(file));
     EXPECT_FALSE(FileExists(file));
     EXPECT_FALSE(EraseFile(file));
+}
+
+TEST(FileSystem, AStampChangesWithEveryWriteAndOnlyThen) {
+    TempFolder dir;
+    const std::string file = dir.Path() + "plain.mp3";
+    EXPECT_FALSE(FileStampOf(file));
+    EXPECT_FALSE(FileStampOf(dir.Path()));  // a folder has none
+    fixture::WriteFileBytes(NativePath(file), "same");
+    const auto first = FileStampOf(file);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->size, 4);
+    EXPECT_EQ(FileStampOf(file), first);
+    // The same bytes again are a change.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    fixture::WriteFileBytes(NativePath(file), "same");
+    const auto second = FileStampOf(file);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
 }

@@ -11,10 +11,10 @@
 #include "archive/EntryTable.h"
 #include "archive/IndexReader.h"
 #include "archive/IndexWalk.h"
-#include "archive/MemoryIndexSource.h"
 #include "archive/RowText.h"
 #include "testsupport/ArchiveWriter.h"
 #include "testsupport/FileBytes.h"
+#include "testsupport/MemoryIndexSource.h"
 #include "testsupport/TempFolder.h"
 
 namespace {

@@ -20,4 +20,5 @@ trap 'exit 143' TERM
 # Start Wine's own services now, with no terminal or pipe attached: services
 # started by a test would inherit its output pipe and hold CTest up until they end.
 "$top/tools/wine-run.sh" cmd /c exit </dev/null >/dev/null 2>&1
+echo "win64.* tests run on $(/usr/lib/wine/wine64 --version 2>/dev/null), this machine's own"
 "$@"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "archive/IndexWalk.h"
-#include "archive/MemoryIndexSource.h"
+#include "testsupport/MemoryIndexSource.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -286,24 +287,64 @@ TEST_F(ExtractionTest, GzipIsStartedWithItsExactCommandLine) {
                                                       "sound\\music\\theme.mp3.gz\""});
 }
 
-TEST_F(ExtractionTest, WinZipIsChosenByItsFieldEvenWhileHidden) {
+TEST_F(ExtractionTest, WinZipIsChosenByItsFieldAndItsGzGoesOnlyWhenThisLaunchMadeThePlainFile) {
     const std::string winzip = StubAt(program.File("winzip32.exe"));
-    form->Edit1->SetText(winzip);
+    // A file under WinZip's name that no system can start.
+    const std::string broken = program.File("broken32.exe");
+    fixture::WriteFileBytes(broken, "MZ and nothing more");
+    const std::string good = GzipMember(kTheme);
+    const std::string bad = "not gzip at all";
+    constexpr char kStale[] = "left by an earlier run";
+    struct Case {
+        const char* what;
+        std::string program;
+        std::string stored;
+        bool stale;  // the plain file is there before the run (overwriting is on)
+        bool gzStays;
+        const char* plainAfter;  // nullptr: no plain file
+    } const cases[] = {
+        {"WinZip makes the plain file", winzip, good, false, false, kTheme.c_str()},
+        {"WinZip replaces an earlier run's file", winzip, good, true, false, kTheme.c_str()},
+        {"damaged data: nothing made", winzip, bad, false, true, nullptr},
+        {"damaged data beside an earlier run's file", winzip, bad, true, true, kStale},
+        {"a WinZip that cannot start", broken, good, false, true, nullptr},
+        {"a WinZip that cannot start, beside an earlier run's file", broken, good, true, true,
+         kStale},
+    };
+    Click(form->CheckBox3);  // overwrite: the stale file does not stop the entry
     Click(form->CheckBox5);  // hides the field; the run still reads it
-    // The second entry is no gzip data: WinZip leaves nothing, so the .gz stays.
-    fixture::Archive a;
-    a.AddEntry("sound.music.theme.h4d", GzipMember(kTheme));
-    a.AddEntry("strings.bad.h4d", "not gzip at all");
-    OpenArchive(a);
-    SelectAll();
-    Extract();
-    const std::string folder = out.Path() + "sound\\music\\";
-    ASSERT_EQ(StubLog(winzip).size(), 2u);
-    EXPECT_EQ(StubLog(winzip)[0],
-              "\"" + winzip + "\" -min -e -o \"" + folder + "theme.mp3.gz\" \"" + folder + "\"");
-    EXPECT_EQ(Read(Out("sound/music/theme.mp3")), kTheme);
-    EXPECT_FALSE(fs::exists(Out("sound/music/theme.mp3.gz")));
-    EXPECT_EQ(Read(Out("strings/bad.strings.gz")), "not gzip at all");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(out.Path())) fs::remove_all(e.path());
+        fs::remove(fs::path(program.Path()) / "winzip_stub.log");
+        form->Edit1->SetText(c.program);
+        OpenEntries({{"sound.music.theme.h4d", kTheme, c.stored}});
+        if (c.stale) {
+            fs::create_directories(Out("sound/music"));
+            fixture::WriteFileBytes(Out("sound/music/theme.mp3").string(), kStale);
+        }
+        SelectAll();
+        // A WinZip that cannot start brings the system's own error box, whose
+        // words differ from one Wine to another ("Bad EXE format" under 8,
+        // "Invalid handle." under 10), and nothing of the window's own.
+        EXPECT_EQ(Extract().size(), c.program == broken ? 1u : 0u);
+        EXPECT_EQ(fs::exists(Out("sound/music/theme.mp3.gz")), c.gzStays);
+        if (c.gzStays) {
+            EXPECT_EQ(Read(Out("sound/music/theme.mp3.gz")), c.stored);
+        }
+        if (c.plainAfter) {
+            EXPECT_EQ(Read(Out("sound/music/theme.mp3")), c.plainAfter);
+        } else {
+            EXPECT_FALSE(fs::exists(Out("sound/music/theme.mp3")));
+        }
+        const std::string folder = out.Path() + "sound\\music\\";
+        if (c.program == winzip) {
+            EXPECT_EQ(StubLog(winzip),
+                      std::vector<std::string>{"\"" + winzip + "\" -min -e -o \"" + folder +
+                                               "theme.mp3.gz\" \"" + folder + "\""});
+        }
+        ExpectIdle();
+    }
 }
 
 TEST_F(ExtractionTest, StopDuringADecompressorWaitEndsTheRunAfterThatRow) {
@@ -344,6 +385,116 @@ TEST_F(ExtractionTest, StopDuringADecompressorWaitEndsTheRunAfterThatRow) {
     // A new run starts afresh.
     EXPECT_TRUE(Extract().empty());
     EXPECT_EQ(OutFiles().size(), 3u);
+}
+
+// The run reads the per-row options and each row's selection when it reaches
+// the row, and WinZip's path at each launch: what the user changes while the
+// first row's WinZip works applies to the rows still to come. The GZIP box
+// and the choice of WinZip are read once, at the start.
+TEST_F(ExtractionTest, ChangesDuringARunApplyToTheRowsNotYetReached) {
+    const std::string winzip = StubAt(program.File("winzip32.exe"));
+    fs::create_directories(fs::path(program.Path()) / "other");
+    const std::string otherWinzip = StubAt(program.File("other\\winzip32.exe"));
+    auto send = [](TWinControl* control, UINT message, WPARAM w, LPARAM l) {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(control->Handle(), message, w, l, SMTO_NORMAL, kHangLimitMs, &result);
+    };
+    auto click = [&](TWinControl* box) { send(box, BM_CLICK, 0, 0); };
+    struct Case {
+        const char* what;
+        std::vector<bool> selected;        // rows a, b, c at the start
+        std::function<void()> duringWait;  // on the user's thread, while a's WinZip works
+        std::vector<std::string> files;
+        int gauge;
+        size_t launchesOfOther = 0;   // by the WinZip the field names after the change
+        const char* stale = nullptr;  // sound/b.mp3 before the run
+        const char* bAfter = nullptr;
+    } const cases[] = {
+        {"Create directories off: the later rows flat",
+         {true, true, true},
+         [&] { click(form->CheckBox1); },
+         {"sound.b.mp3", "sound.c.mp3", "sound/a.mp3"},
+         1000},
+        {"Extract with extensions off: the later rows packed, not unpacked",
+         {true, true, true},
+         [&] { click(form->CheckBox2); },
+         {"sound/a.mp3", "sound/b.h4d", "sound/c.h4d"},
+         1000},
+        {"Overwrite on: an earlier run's file replaced",
+         {true, true, false},
+         [&] { click(form->CheckBox3); },
+         {"sound/a.mp3", "sound/b.mp3"},
+         1000,
+         0,
+         "left by an earlier run",
+         kMenu.c_str()},
+        {"Overwrite stays off: an earlier run's file kept",
+         {true, true, false},
+         [] {},
+         {"sound/a.mp3", "sound/b.mp3"},
+         1000,
+         0,
+         "left by an earlier run",
+         "left by an earlier run"},
+        {"a later row selected: extracted, the gauge stops at 1000",
+         {true, true, false},
+         [&] { send(form->ListBox1, LB_SETSEL, TRUE, 2); },
+         {"sound/a.mp3", "sound/b.mp3", "sound/c.mp3"},
+         1000},
+        {"a later row unselected: passed over",
+         {true, true, true},
+         [&] { send(form->ListBox1, LB_SETSEL, FALSE, 1); },
+         {"sound/a.mp3", "sound/c.mp3"},
+         666},
+        {"the WinZip path edited: the next launches use it",
+         {true, true, true},
+         [&] { send(form->Edit1, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(otherWinzip.c_str())); },
+         {"sound/a.mp3", "sound/b.mp3", "sound/c.mp3"},
+         1000,
+         2},
+        {"GZIP unchecked: read at the start, the later rows still unpacked",
+         {true, true, true},
+         [&] { click(form->CheckBox4); },
+         {"sound/a.mp3", "sound/b.mp3", "sound/c.mp3"},
+         1000},
+    };
+    OpenEntries({Compressed("sound.a.h4d", kTheme), Compressed("sound.b.h4d", kMenu),
+                 Compressed("sound.c.h4d", kMap)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(out.Path())) fs::remove_all(e.path());
+        for (const std::string& stub : {winzip, otherWinzip})
+            fs::remove(fs::path(stub).parent_path() / "winzip_stub.log");
+        for (TCheckBox* box : {form->CheckBox1, form->CheckBox2, form->CheckBox4})
+            box->SetChecked(true);
+        form->CheckBox3->SetChecked(false);
+        form->Edit1->SetText(winzip);
+        for (size_t row = 0; row < c.selected.size(); ++row)
+            form->ListBox1->SetSelected(static_cast<int>(row), c.selected[row]);
+        if (c.stale) {
+            fs::create_directories(Out("sound"));
+            fixture::WriteFileBytes(Out("sound/b.mp3").string(), c.stale);
+        }
+        WinZipHold hold;
+        bool started = false;
+        std::thread user([&] {
+            started = WaitUntil([&] { return !StubLog(winzip).empty(); });
+            c.duringWait();
+            hold.LetGo();
+        });
+        const auto messages = Extract();
+        user.join();
+        ASSERT_TRUE(started) << "WinZip was never started";
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(OutFiles(), c.files);
+        EXPECT_EQ(Read(Out("sound/a.mp3")), kTheme);
+        if (c.bAfter) {
+            EXPECT_EQ(Read(Out("sound/b.mp3")), c.bAfter);
+        }
+        EXPECT_EQ(form->Gauge1->Progress(), c.gauge);
+        EXPECT_EQ(StubLog(otherWinzip).size(), c.launchesOfOther);
+        ExpectIdle();
+    }
 }
 
 TEST_F(ExtractionTest, ClosingTheWindowDuringAWaitEndsTheRunAfterThatRow) {

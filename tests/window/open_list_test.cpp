@@ -2,6 +2,7 @@
 // rejected file, a damaged index and an I/O error in the error box.
 #include "WindowTest.h"
 #include "archive/EntryTable.h"
+#include "archive/FileSlots.h"
 #include "testsupport/ArchiveWriter.h"
 #include "testsupport/FileBytes.h"
 #include "testsupport/TempFolder.h"
@@ -153,6 +154,62 @@ TEST_F(OpenListTest, IoErrorGoesToTheErrorBoxAndTheProgramGoesOn) {
     EXPECT_EQ(watcher.Seen().size(), 2u);
     OpenThroughButton(locked);
     EXPECT_EQ(ArchivePath, locked);
+}
+
+namespace {
+
+// The list's own procedure, and how many rows it takes before the archive's
+// file goes away under the reader.
+WNDPROC listProcedure = nullptr;
+int rowsBeforeTheFileGoes = 0;
+
+// Passes every message on; after the last row it waits for, closes the
+// reader's slot, so that its next read fails as a read of a file that went
+// away (a network share dropped, a disk removed) does.
+LRESULT CALLBACK LosingTheFileAfterRows(HWND list, UINT message, WPARAM w, LPARAM l) {
+    const LRESULT result = CallWindowProcA(listProcedure, list, message, w, l);
+    if (message == LB_ADDSTRING && --rowsBeforeTheFileGoes == 0) SlotRelease(1);
+    return result;
+}
+
+}  // namespace
+
+TEST_F(OpenListTest, AnOpenFailingPartWayShowsTheErrorTheRowsSoFarAndNamesTheNewArchive) {
+    OpenThroughButton(WriteArchive("data.h4r", ThreeEntries()));
+    form->ListBox1->SetSelected(0, true);
+    fixture::Archive newer;
+    for (const char* name : {"bink.one.h4d", "bink.two.h4d", "bink.three.h4d", "bink.four.h4d"})
+        newer.AddEntry(name, name);
+    const std::string path = WriteArchive("newer.h4r", newer);
+    const HWND list = form->ListBox1->Handle();
+    rowsBeforeTheFileGoes = 2;
+    listProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(LosingTheFileAfterRows)));
+    DialogWatcher watcher;
+    OpenThroughButton(path);
+    SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listProcedure));
+    ASSERT_EQ(watcher.Seen().size(), 1u);
+    EXPECT_TRUE(watcher.Seen()[0].errorIcon);
+    EXPECT_NE(watcher.Seen()[0].text.find("I/O error 103"), std::string::npos)
+        << watcher.Seen()[0].text;
+    // The rows read before the failure, and the counts and displays of the
+    // archive they came from: an extraction reads them out of that file.
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(DropFirst(rows[0], 28), "bink.one.h4d");
+    EXPECT_EQ(DropFirst(rows[1], 28), "bink.two.h4d");
+    EXPECT_EQ(ListedCount, 2);
+    EXPECT_EQ(form->Label2->Caption(), "2");
+    EXPECT_EQ(form->Label3->Caption(), "2");
+    EXPECT_EQ(form->Label11->Caption(), "0");
+    EXPECT_EQ(form->Label4->Caption(), path);
+    EXPECT_EQ(ArchivePath, path);
+    EXPECT_FALSE(SlotIsOpen(1));
+    EXPECT_EQ(GetFocus(), list);
+    // Still running: the same file opens in full now.
+    OpenThroughButton(path);
+    EXPECT_EQ(form->ListBox1->Count(), 4);
+    EXPECT_EQ(watcher.Seen().size(), 1u);
 }
 
 TEST_F(OpenListTest, ReadOnlyArchiveOpens) {

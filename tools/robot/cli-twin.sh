@@ -1,15 +1,16 @@
 #!/bin/sh
-# cli-twin.sh ROBOT H4RX GZIP_WIN CLI_EXE CLI_NATIVE ARCHIVE STAGE
+# cli-twin.sh WINE_RUN ROBOT H4RX GZIP_WIN CLI_EXE CLI_NATIVE ARCHIVE STAGE
 #
 # Extracts ARCHIVE in full three ways, with each option set the command line
 # mirrors: through the real window with gzip_win.exe (driven by the robot),
-# with the Windows h4rx-cli.exe under Wine, and with the native h4rx-cli. The
+# with the Windows h4rx-cli.exe under Wine (WINE_RUN starts a program under
+# the Wine of the test: ../wine-run.sh, ../wine10/run.sh), and with the
+# native h4rx-cli. The
 # three trees below STAGE must be the same, name for name and byte for byte,
 # empty folders included, and each command line must report as many entries
 # not written as the window does.
 set -u
-robot=$1 h4rx=$2 gzip_win=$3 cli_exe=$4 cli_native=$5 archive=$6 stage=$7
-run="$(cd "$(dirname "$0")/.." && pwd)/wine-run.sh"
+run=$1 robot=$2 h4rx=$3 gzip_win=$4 cli_exe=$5 cli_native=$6 archive=$7 stage=$8
 if [ ! -x "$cli_native" ]; then
     echo "$cli_native is missing: build the host configuration too (tools/build.sh host)"
     exit 1
