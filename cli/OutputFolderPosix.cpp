@@ -237,7 +237,7 @@ OutputFolder::OutputFolder(const std::string& root, const CodePage& page)
 OutputFolder::~OutputFolder() = default;
 
 void OutputFolder::Prepare() {
-    if (!FolderExists(state_->root) && !ForceFolders(state_->root))
+    if (!NativeFolderExists(state_->root) && !ForceNativeFolders(state_->root))
         throw IoError(errno, state_->root);
     // The folder the user named may be a link; those below it never are.
     state_->rootHandle = OpenFolder::Open(state_->root);

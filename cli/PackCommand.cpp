@@ -544,7 +544,7 @@ int PackArchive(const PackOptions& options) {
     // extract makes no folder for a base that lists no entry: there is
     // nothing to look for. Otherwise a missing folder is a mistyped one.
     FileTree tree;
-    if (FolderExists(options.folder)) {
+    if (NativeFolderExists(options.folder)) {
         try {
             tree = ReadFileTree(options.folder);
         } catch (const IoError& e) {

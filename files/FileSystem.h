@@ -11,8 +11,8 @@
 // Paths are Windows paths where the window's rules made them, joined with
 // "\". The POSIX backend turns every "\" into "/" before it asks the system
 // (NativePath): it serves the host build of the window's rules and their
-// tests. The command line on Linux asks it only whether its output folder
-// exists, and to make it.
+// tests. The command line, whose paths are the system's own, asks the
+// Native* calls below.
 std::string NativePath(const std::string& path);
 
 // True only for a file; a folder of that name does not count.
@@ -23,6 +23,11 @@ bool FolderExists(const std::string& path);
 // GetLastError) where it cannot be made.
 bool ForceFolders(const std::string& path);
 bool EraseFile(const std::string& path);
+
+// FolderExists and ForceFolders for a path as the system names it, as the
+// command line is given one: on Linux a "\" is a character of a name there.
+bool NativeFolderExists(const std::string& path);
+bool ForceNativeFolders(const std::string& path);
 
 // Whether two paths, as the system names them (no "\\" turned into "/"),
 // name one file: the same path, a link to it, another hard link. False when

@@ -8,9 +8,9 @@
 
 namespace {
 
-bool IsMode(const std::string& path, mode_t type) {
+bool IsMode(const std::string& nativePath, mode_t type) {
     struct stat st;
-    return stat(NativePath(path).c_str(), &st) == 0 && (st.st_mode & S_IFMT) == type;
+    return stat(nativePath.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == type;
 }
 
 }  // namespace
@@ -23,21 +23,29 @@ std::string NativePath(const std::string& path) {
 }
 
 bool FileExists(const std::string& path) {
-    return IsMode(path, S_IFREG);
+    return IsMode(NativePath(path), S_IFREG);
 }
 
 bool FolderExists(const std::string& path) {
-    return IsMode(path, S_IFDIR);
+    return IsMode(NativePath(path), S_IFDIR);
 }
 
 bool ForceFolders(const std::string& path) {
-    std::string folder = NativePath(path);
+    return ForceNativeFolders(NativePath(path));
+}
+
+bool NativeFolderExists(const std::string& path) {
+    return IsMode(path, S_IFDIR);
+}
+
+bool ForceNativeFolders(const std::string& path) {
+    std::string folder = path;
     while (!folder.empty() && folder.back() == '/') folder.pop_back();
     if (folder.empty()) {
         errno = ENOENT;
         return false;
     }
-    if (FolderExists(folder)) return true;
+    if (NativeFolderExists(folder)) return true;
     // The folder first, its parents only where one is missing: the system's
     // answer for the folder itself names what is wrong (no permission to
     // write there, a file in the way of a parent), which a later test of its
@@ -46,12 +54,12 @@ bool ForceFolders(const std::string& path) {
     int code = errno;
     const size_t cut = folder.rfind('/');
     if (code == ENOENT && cut != std::string::npos && cut > 0) {
-        if (!ForceFolders(folder.substr(0, cut))) return false;
+        if (!ForceNativeFolders(folder.substr(0, cut))) return false;
         if (mkdir(folder.c_str(), 0777) == 0) return true;
         code = errno;
     }
     // Another program may have made it in the meantime.
-    if (code == EEXIST && FolderExists(folder)) return true;
+    if (code == EEXIST && NativeFolderExists(folder)) return true;
     errno = code;
     return false;
 }

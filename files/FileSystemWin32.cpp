@@ -76,6 +76,14 @@ bool IdentityOf(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
 
 }  // namespace
 
+bool NativeFolderExists(const std::string& path) {
+    return FolderExists(path);
+}
+
+bool ForceNativeFolders(const std::string& path) {
+    return ForceFolders(path);
+}
+
 bool IsSameFile(const std::string& a, const std::string& b) {
     BY_HANDLE_FILE_INFORMATION first, second;
     return IdentityOf(a, first) && IdentityOf(b, second) &&

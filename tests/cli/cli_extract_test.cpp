@@ -452,3 +452,22 @@ TEST_F(CliExtract, NamesWithANulByteOrTooLongForWindowsAreReportedNotWritten) {
     EXPECT_TRUE(Contains(r.err, "its path would be longer than Windows allows")) << r.err;
     EXPECT_EQ(fixture::TreeOf(out), (Tree{{"bink/", ""}, {"bink/ok.bik", "fine"}}));
 }
+
+#ifndef _WIN32
+// On Linux a "\" is a character of a folder's name as the user types it,
+// not a separator: the tree goes into the folder of that very name, and pack
+// reads it back from there.
+TEST_F(CliExtract, AnOutputFolderNamedWithABackslashIsThatFolder) {
+    fixture::Archive a;
+    a.AddEntry("sound.theme.h4d", fixture::GzipMember("theme"));
+    Write(a);
+    const std::string odd = dir.File("my\\mods");
+    const cli::Result r = RunCli({"extract", archive, "-o", odd});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(fixture::ReadFileBytes(odd + "/sound/theme.mp3"), "theme");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("my")));
+    const cli::Result packed = RunCli({"pack", archive, odd, "-o", dir.File("new.h4r")});
+    EXPECT_EQ(packed.exitCode, 0) << packed.err;
+    EXPECT_TRUE(fixture::ReadFileBytes(dir.File("new.h4r")) == fixture::ReadFileBytes(archive));
+}
+#endif
