@@ -2,6 +2,8 @@
 // named, what it reports, and how it ends at a terminal and a closed pipe.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "CliFixtures.h"
 #include "CliRunner.h"
 #include "testsupport/SampleContent.h"
@@ -145,6 +147,10 @@ int RunOnTerminal(const std::vector<std::string>& args, const std::string& errPa
 }
 
 TEST_F(CliCat, RefusesATerminalUnlessForced) {
+    // A root without /dev/pts (a bare chroot) has no terminal to offer.
+    const int probe = posix_openpt(O_RDWR | O_NOCTTY);
+    if (probe < 0) GTEST_SKIP() << "no pseudo-terminal can be made here: " << std::strerror(errno);
+    close(probe);
     const std::string err = dir.File("err.txt");
     std::string shown;
     EXPECT_EQ(RunOnTerminal({"cat", archive, "bink.intro.h4d"}, err, shown), 2);

@@ -10,7 +10,8 @@
 // tar -xf, unzip -q, bsdtar -xf and 7zz x; test against unzip -tq and 7zz t;
 // --no-gunzip against tar -xf of the stored files; extract on one thread
 // against the default; pack of the extracted tree with one file edited
-// against tar -cf and zip -r -q -1 of it; diff against cmp. Also list against one read of the index
+// against tar -cf and zip -r -q -1 of it; diff against cmp, of two archives
+// alike and of the base and the packed one. Also list against one read of the index
 // bytes, and peak memory for the three archives. With WINDOW_BENCH_COMMAND (the Windows h4rx_bench
 // under Wine, given "window-run ARCHIVE FOLDER"), it estimates the window's run; with
 // WINDOWS_CLI_COMMAND (h4rx-cli.exe under Wine), it times the Windows console program's extract on
