@@ -4,14 +4,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/Interrupt.h"
 #include "files/OsFile.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <csignal>
 #endif
 
@@ -27,6 +31,42 @@ namespace {
     if (code == EPIPE) throw OutputFailure{true, {}};
     throw OutputFailure{false, code != 0 ? std::strerror(code) : "a write failed"};
 }
+
+#ifndef _WIN32
+// The text printed and not yet written. Not the C library's buffer: glibc
+// drops what its buffer held when a write fails, and a write that a signal
+// interrupts (the handlers do not restart calls, so that a blocked write
+// gives way) must go on where it stopped or end the run.
+std::string HeldText;
+constexpr size_t kHeldAtMost = 8192;
+
+// Writes count bytes, done counting those written: 0, or the errno of the
+// write that failed. A write that a signal cut short goes on, unless the
+// signal asked the run to stop (Interruption).
+int WriteAll(const char* bytes, size_t count, size_t& done) {
+    done = 0;
+    while (done < count) {
+        const ssize_t written = write(STDOUT_FILENO, bytes + done, count - done);
+        if (written < 0 && errno != EINTR) return errno;
+        if (written > 0) done += static_cast<size_t>(written);
+        if (done < count) StopIfInterrupted();
+    }
+    return 0;
+}
+
+void WriteOutHeld() {
+    size_t done = 0;
+    int code = 0;
+    try {
+        code = WriteAll(HeldText.data(), HeldText.size(), done);
+    } catch (const Interruption&) {
+        HeldText.erase(0, done);
+        throw;
+    }
+    HeldText.clear();
+    if (code != 0) FailWith(code);
+}
+#endif
 
 }  // namespace
 
@@ -49,17 +89,50 @@ void PrepareStandardStreams() {
 }
 
 void PrintText(const std::string& text) {
+#ifdef _WIN32
     errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) FailWith(errno);
+#else
+    // A terminal shows each line as it comes, as the C library's line buffering would.
+    static const bool lineByLine = OutputIsTerminal();
+    HeldText += text;
+    if (lineByLine || HeldText.size() >= kHeldAtMost) WriteOutHeld();
+#endif
 }
 
 void FinishText() {
+#ifdef _WIN32
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) FailWith(errno);
+#else
+    WriteOutHeld();
+#endif
+}
+
+void FinishTextQuietly() {
+#ifdef _WIN32
+    std::fflush(stdout);
+#else
+    size_t done = 0;
+    while (done < HeldText.size()) {
+        size_t piece = HeldText.size() - done;
+        if (InterruptRequested()) {
+            pollfd out{STDOUT_FILENO, POLLOUT, 0};
+            if (poll(&out, 1, 0) != 1 || (out.revents & POLLOUT) == 0) break;
+            // As much as a pipe with room for a write takes without waiting.
+            piece = std::min<size_t>(piece, PIPE_BUF);
+        }
+        const ssize_t written = write(STDOUT_FILENO, HeldText.data() + done, piece);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) break;
+        done += static_cast<size_t>(written);
+    }
+    HeldText.clear();
+#endif
 }
 
 StandardOutput::StandardOutput() {
-    FinishText();  // nothing may follow the bytes written past the C library
+    FinishText();  // nothing may follow the bytes written past the text held
 }
 
 StandardOutput::Outcome StandardOutput::Write(const uint8_t* bytes, size_t count) {
@@ -78,16 +151,12 @@ StandardOutput::Outcome StandardOutput::Write(const uint8_t* bytes, size_t count
         count -= written;
     }
 #else
-    while (count > 0) {
-        const ssize_t written = write(STDOUT_FILENO, bytes, count);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EPIPE) return Outcome::ReaderGone;
-            reason_ = OsErrorText(errno);
-            return Outcome::Failed;
-        }
-        bytes += written;
-        count -= static_cast<size_t>(written);
+    size_t done = 0;
+    const int code = WriteAll(reinterpret_cast<const char*>(bytes), count, done);
+    if (code == EPIPE) return Outcome::ReaderGone;
+    if (code != 0) {
+        reason_ = OsErrorText(code);
+        return Outcome::Failed;
     }
 #endif
     return Outcome::Written;

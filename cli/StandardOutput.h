@@ -1,7 +1,9 @@
 // Standard output, every write checked: the text of list, info, test and
 // extract -v, the help; and for cat a stream of bytes written straight to the
 // system (on Windows with no "\n" turned into "\r\n"). A reader that left, a
-// closed pipe, is told apart from a failure to write.
+// closed pipe, is told apart from a failure to write; a write that Ctrl-C,
+// TERM or HUP interrupts (a reader that stopped reading: less, a stalled
+// pipe) ends the run as the interruption it is.
 #pragma once
 
 #include <cstddef>
@@ -26,14 +28,22 @@ struct OutputFailure {
     std::string reason;
 };
 
-// Text to standard output, through the C library's buffer.
+// Text to standard output, held a while so that it goes out in large writes
+// (line by line to a terminal). From the run's own thread only. Raises
+// OutputFailure, or Interruption (Interrupt.h) for a write that a signal
+// interrupted once the commands catch them.
 void PrintText(const std::string& text);
-// Writes out what the buffer holds; the last step of every command.
+// Writes out what is held; the last step of every command.
 void FinishText();
+// Writes out what is held before a failure or an interruption is said, and
+// raises nothing: a write that fails is not said again, and once a signal
+// asked the run to stop, only what goes out without waiting is written (a
+// reader that stopped reading would otherwise hold the program forever).
+void FinishTextQuietly();
 
 class StandardOutput {
 public:
-    // Writes go past the C library: what PrintText left in its buffer goes first.
+    // Writes go past the text held: what PrintText left goes first.
     StandardOutput();
 
     enum class Outcome { Written, ReaderGone, Failed };

@@ -139,9 +139,11 @@ void ChooseCodePage(const GivenValues& given) {
 int Interruptible(const std::function<int()>& command, const char* cleanedUp) {
     CatchInterrupts();
     try {
-        return command();
+        const int code = command();
+        FinishText();  // a write that waits for a reader can still be interrupted
+        return code;
     } catch (const Interruption&) {
-        std::fflush(stdout);
+        FinishTextQuietly();
         Warn(std::string("interrupted") + cleanedUp);
         return EndInterrupted();
     }
@@ -314,7 +316,7 @@ int main(int argc, char** argv) {
         FinishText();
         return code;
     } catch (const CommandFailure& failure) {
-        std::fflush(stdout);
+        FinishTextQuietly();
         Warn(failure.message);
         return failure.exitCode;
     } catch (const OutputFailure& failure) {
@@ -324,7 +326,7 @@ int main(int argc, char** argv) {
     } catch (const IoError& e) {
         // The outputs' errors are each entry's and reported with it: what
         // reaches this far is the archive's.
-        std::fflush(stdout);
+        FinishTextQuietly();
         Warn(e.Path() + ": cannot read the file: " + e.Reason());
         return kExitUsage;
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 // printed on standard output and standard error, and its exit code.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <thread>
 #include <utility>
 #endif
 
@@ -64,9 +66,10 @@ inline std::string Lines(std::string text) {
 // the places a write to it fails.
 enum class Stdout {
     File,
-    FullDevice,  // every write fails as on a full disk (/dev/full)
-    Closed,      // no standard output at all
-    ClosedPipe,  // a pipe whose reader has gone
+    FullDevice,   // every write fails as on a full disk (/dev/full)
+    Closed,       // no standard output at all
+    ClosedPipe,   // a pipe whose reader has gone
+    StalledPipe,  // a pipe whose reader stays but reads nothing: once full, a write waits
 };
 
 #ifndef _WIN32
@@ -135,6 +138,10 @@ public:
                 CreatePipe(&pipeReader, &out_, &inherit, 0);
                 CloseHandle(pipeReader);
                 break;
+            case Stdout::StalledPipe:
+                CreatePipe(&stalledReader_, &out_, &inherit, 0);
+                SetHandleInformation(stalledReader_, HANDLE_FLAG_INHERIT, 0);
+                break;
         }
         err_ = CreateFileA(errPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
                            CREATE_ALWAYS, 0, nullptr);
@@ -152,7 +159,8 @@ public:
         }
 #else
         int pipeEnds[2] = {-1, -1};
-        if (how.out == Stdout::ClosedPipe && pipe(pipeEnds) != 0) return;
+        const bool piped = how.out == Stdout::ClosedPipe || how.out == Stdout::StalledPipe;
+        if (piped && pipe(pipeEnds) != 0) return;
         const auto [nobodyUser, nobodyGroup] = NobodyIds();
         pid_ = fork();
         if (pid_ == 0) {
@@ -160,14 +168,14 @@ public:
             if (how.out == Stdout::File)
                 out = open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (how.out == Stdout::FullDevice) out = open("/dev/full", O_WRONLY);
-            if (how.out == Stdout::ClosedPipe) out = pipeEnds[1];
+            if (piped) out = pipeEnds[1];
             const int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (out >= 0)
                 dup2(out, 1);
             else
                 close(1);
             dup2(err, 2);
-            if (how.out == Stdout::ClosedPipe) {
+            if (piped) {
                 close(pipeEnds[0]);
                 close(pipeEnds[1]);
             }
@@ -185,11 +193,10 @@ public:
             execv(program.c_str(), argv.data());
             _exit(127);
         }
-        // The reader goes before the program writes a byte.
-        if (how.out == Stdout::ClosedPipe) {
-            close(pipeEnds[0]);
-            close(pipeEnds[1]);
-        }
+        // The reader goes before the program writes a byte; a stalled one stays to the end.
+        if (piped) close(pipeEnds[1]);
+        if (how.out == Stdout::ClosedPipe) close(pipeEnds[0]);
+        if (how.out == Stdout::StalledPipe) stalledReader_ = pipeEnds[0];
 #endif
     }
 
@@ -207,10 +214,14 @@ public:
         }
         if (out_) CloseHandle(out_);
         CloseHandle(err_);
+        if (stalledReader_) CloseHandle(stalledReader_);
+        stalledReader_ = nullptr;
 #else
         int status = 0;
         waitpid(pid_, &status, 0);
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (stalledReader_ >= 0) close(stalledReader_);
+        stalledReader_ = -1;
 #endif
         r.out = Lines(fixture::ReadFileBytes(outPath_));
         r.err = Lines(fixture::ReadFileBytes(errPath_));
@@ -227,6 +238,33 @@ public:
     }
 #endif
 
+#ifndef _WIN32
+    // It waits in a write to its standard output (a pipe that is full): the
+    // system call it is blocked in, as /proc shows it, writes to descriptor 1.
+    bool WaitsToWriteOutput() const {
+        const std::string call =
+            fixture::ReadFileBytes("/proc/" + std::to_string(pid_) + "/syscall");
+        return call.rfind(std::to_string(SYS_write) + " 0x1 ", 0) == 0;
+    }
+#endif
+
+    // Whether it ends within limit; it stays to be waited for (Wait).
+    bool EndsWithin(std::chrono::milliseconds limit) const {
+#ifdef _WIN32
+        return WaitForSingleObject(process_, static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0;
+#else
+        const auto end = std::chrono::steady_clock::now() + limit;
+        do {
+            siginfo_t info{};
+            if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                info.si_pid == pid_)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } while (std::chrono::steady_clock::now() < end);
+        return false;
+#endif
+    }
+
     // Ends it at once, as a power cut or a killed process ends a program:
     // nothing of its own runs after.
     void Kill() {
@@ -241,8 +279,10 @@ private:
     std::string outPath_, errPath_;
 #ifdef _WIN32
     HANDLE out_ = INVALID_HANDLE_VALUE, err_ = INVALID_HANDLE_VALUE, process_ = nullptr;
+    HANDLE stalledReader_ = nullptr;
 #else
     pid_t pid_ = -1;
+    int stalledReader_ = -1;
 #endif
 };
 

@@ -284,6 +284,52 @@ TEST_F(CliExtract, CtrlCTermAndHupLeaveNoHalfWrittenFileAndARerunCompletes) {
             << rerun.err;
     }
 }
+
+// -v into a pipe whose reader stopped reading (less, a stalled pipe): a
+// signal while the program waits to write ends it as an interruption, its
+// files in order, not as a failure to write.
+TEST_F(CliExtract, CtrlCTermAndHupEndARunThatWaitsToWriteStandardOutput) {
+    fixture::Archive a;
+    for (int i = 0; i < 5000; ++i)
+        a.AddEntry("sound.a.folder.deep.enough.entry" + std::to_string(i) + ".h4d",
+                   fixture::GzipMember("bytes of entry " + std::to_string(i)));
+    Write(a);
+    const struct {
+        std::vector<std::string> args;
+        std::string cleanedUp;
+    } commands[] = {
+        {{"extract", "-v", archive, "-o", out, "-j", "2"}, "; no file was left half-written"},
+        {{"test", "-v", archive, "-j", "2"}, ""},
+    };
+    for (const auto& command : commands)
+        for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+            SCOPED_TRACE(command.args[0] + " " + strsignal(sig));
+            std::filesystem::remove_all(out);
+            TempFolder logs("logs");
+            cli::RunOptions how;
+            how.out = cli::Stdout::StalledPipe;
+            how.namedPendingFiles = true;
+            cli::Running running(command.args, logs.Path(), how);
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!running.WaitsToWriteOutput() && std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ASSERT_TRUE(running.WaitsToWriteOutput());
+            kill(running.Pid(), sig);
+            if (!running.EndsWithin(std::chrono::seconds(30))) {
+                running.Kill();
+                ADD_FAILURE() << "still waiting to write after the signal";
+            }
+            const cli::Result r = running.Wait();
+            EXPECT_EQ(r.exitCode, 128 + sig) << r.err;
+            EXPECT_EQ(r.err, std::string("h4rx-cli: interrupted") + command.cleanedUp + "\n");
+            EXPECT_EQ(cli::TemporaryFiles(out), 0);
+            if (command.args[0] == "test") continue;  // it writes no file
+            for (const auto& [path, bytes] : fixture::TreeOf(out)) {
+                if (path.back() == '/') continue;
+                EXPECT_EQ(bytes.rfind("bytes of entry ", 0), 0u) << path;
+            }
+        }
+}
 #endif
 
 // A run killed outright (SIGKILL, a console closed on Windows) cannot remove
