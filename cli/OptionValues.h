@@ -5,6 +5,7 @@
 // as the help spells it ("-j/--threads").
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@
 // The value of an option given at most once: none when it was not given.
 std::optional<std::string> OnlyValue(const std::vector<std::string>& uses,
                                      const std::string& option);
+
+// A decimal number; one larger than kDecimalAtMost is kDecimalAtMost.
+constexpr uint64_t kDecimalAtMost = uint64_t{1} << 32;
+uint64_t Decimal(const std::string& text, const std::string& option);
 
 // A decimal number from low to high.
 unsigned DecimalIn(const std::string& text, const std::string& option, unsigned low, unsigned high);

@@ -6,5 +6,10 @@
 #include <CLI/CLI.hpp>
 
 #include <string>
+#include <vector>
 
-std::string UsageErrorText(CLI::App& app, const CLI::ParseError& error);
+// words: the arguments as typed, after the program's name; they tell where a
+// word the parser did not take stood (before the command, or after "--",
+// where nothing is an option).
+std::string UsageErrorText(CLI::App& app, const CLI::ParseError& error,
+                           const std::vector<std::string>& words);

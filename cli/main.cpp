@@ -115,20 +115,21 @@ unsigned ThreadsOf(const GivenValues& given) {
 // The code page chosen for the names, or a usage error naming it.
 void ChooseCodePage(const GivenValues& given) {
     const auto text = OnlyValue(given.codePage, kCodePageOption);
-    // Code page numbers are 16-bit; CodePage says which of them it reads.
-    const int number =
-        text ? static_cast<int>(DecimalIn(*text, kCodePageOption, 0, 65535)) : kDefaultCodePage;
-    const CodePage page(number);
+    const uint64_t number = text ? Decimal(*text, kCodePageOption) : kDefaultCodePage;
+    // Code page numbers are 16-bit: a larger number names none. CodePage
+    // says which of the others it reads.
+    const CodePage page(number <= 65535 ? static_cast<int>(number) : -1);
+    const std::string typed =
+        std::string(kCodePageOption) + " " + (text ? *text : std::to_string(number));
     switch (page.State()) {
         case CodePageState::Ready:
             UseNameCodePage(page);
             return;
         case CodePageState::NotSingleByteWindows:
-            throw CommandFailure{"--codepage " + std::to_string(number) +
+            throw CommandFailure{ShownAsTyped(typed) +
                                  ": not a single-byte Windows code page (874, 1250 to 1258)"};
         case CodePageState::UnknownToSystem:
-            throw CommandFailure{"--codepage " + std::to_string(number) +
-                                 ": this system cannot convert code page " +
+            throw CommandFailure{ShownAsTyped(typed) + ": this system cannot convert code page " +
                                  std::to_string(number)};
     }
 }
@@ -161,6 +162,8 @@ int Run(int argc, char** argv) {
         "Lists, extracts, writes out, tests, packs and compares Heroes4 \".h4r\" archives.",
         kProgramName};
     app.set_version_flag("--version", std::string(kProgramName) + " " + H4RX_VERSION);
+    // A flag takes no value: "--json=abc" is an error, not a flag set to false.
+    app.option_defaults()->disable_flag_override();
     app.require_subcommand(1);
     app.footer(kExitCodes);
 
@@ -287,7 +290,7 @@ int Run(int argc, char** argv) {
         PrintText(std::string(e.what()) + "\n");
         return kExitDone;
     } catch (const CLI::ParseError& e) {
-        throw CommandFailure{UsageErrorText(app, e)};
+        throw CommandFailure{UsageErrorText(app, e, {argv + 1, argv + argc})};
     }
     ChooseCodePage(given);
     if (const auto folder = OnlyValue(given.folder, kFolderOption))

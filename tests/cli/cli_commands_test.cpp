@@ -158,6 +158,7 @@ TEST_F(CliCommands, HelpAndVersion) {
     r = RunCli({"extract", "--help"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(Contains(r.out, "--no-gunzip"));
+    EXPECT_TRUE(Contains(r.out, "With --type too, an entry must pass both")) << r.out;
     r = RunCli({"--help"});
     EXPECT_TRUE(Contains(r.out, "130 interrupted")) << r.out;
     EXPECT_TRUE(Contains(r.out, "cat")) << r.out;

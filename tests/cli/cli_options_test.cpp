@@ -97,6 +97,36 @@ TEST_F(CliOptions, OptionsAndTheArchiveComeInAnyOrder) {
         SCOPED_TRACE(args[1] + " " + args[2]);
         EXPECT_EQ(RunCli(args).exitCode, 0);
     }
+
+    // pack: the tree as extract made it, packed back unchanged, byte for byte.
+    ASSERT_EQ(RunCli({"extract", A, "-o", out}).exitCode, 0);
+    const std::string packed = dir.File("new.h4r");
+    for (const Args& args : {Args{"pack", "-o", packed, A, out},
+                             Args{"pack", A, "-q", "-o", packed, out, "-j", "1"}}) {
+        SCOPED_TRACE(args[1] + " " + args[2]);
+        std::filesystem::remove(packed);
+        const cli::Result r = RunCli(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(fixture::ReadFileBytes(packed), fixture::ReadFileBytes(A));
+    }
+
+    // diff: the sounds alike, the video not; --type where it stands.
+    fixture::Archive other;
+    other.AddEntry("sound.a.h4d", fixture::GzipMember("A"));
+    other.AddEntry("sound.b.h4d", fixture::GzipMember("B"));
+    other.AddEntry("bink.c.h4d", "another video");
+    other.AddEntry("-odd.h4d", fixture::GzipMember("D"));
+    const std::string B = dir.File("b.h4r");
+    fixture::WriteFileBytes(B, other.Bytes());
+    ASSERT_EQ(RunCli({"diff", A, B}).exitCode, 1);
+    for (const Args& args :
+         {Args{"diff", "--type", "sound", A, B}, Args{"diff", A, "--type", "sound", B},
+          Args{"diff", A, B, "--type=sound"}}) {
+        SCOPED_TRACE(args[1] + " " + args[2]);
+        const cli::Result r = RunCli(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
 }
 
 TEST_F(CliOptions, UsageErrorsNameTheOptionAtFault) {
@@ -115,7 +145,8 @@ TEST_F(CliOptions, UsageErrorsNameTheOptionAtFault) {
         {{"list", A, A},
          "list: one archive at a time; " + A + " is one too many; see h4rx-cli list --help"},
         {{"list"}, "list: ARCHIVE is missing; see h4rx-cli list --help"},
-        {{}, "a command is missing: list, extract, cat, test or info; see h4rx-cli --help"},
+        {{},
+         "a command is missing: list, extract, cat, test, pack, diff or info; see h4rx-cli --help"},
         {{"extract", A, "-o"}, "extract: -o/--output needs a value; see h4rx-cli extract --help"},
         {{"extract", A, "-o", "a", "-o", "b"}, "-o/--output: given 2 times (a, b); give it once"},
         {{"extract", A, "-o", ""},
@@ -127,6 +158,27 @@ TEST_F(CliOptions, UsageErrorsNameTheOptionAtFault) {
         {{"list", "--codepage", "0x4e4", A}, "--codepage 0x4e4: not a decimal number"},
         {{"list", "--codepage", "-1252", A}, "--codepage -1252: not a decimal number"},
         {{"list", "--json", "--tsv", A}, "list: --json excludes --tsv; see h4rx-cli list --help"},
+        // A flag takes no value, not even one that reads as "no".
+        {{"info", "--json=abc", A}, "info: --json takes no value; see h4rx-cli info --help"},
+        {{"extract", A, "--flat=no", "-o", out},
+         "extract: --flat takes no value; see h4rx-cli extract --help"},
+        {{"test", A, "-q=1"}, "test: -q/--quiet takes no value; see h4rx-cli test --help"},
+        // After --, nothing is an option: a word too many is the command's.
+        {{"extract", A, "-o", out, "--", "-x"},
+         "extract: one archive at a time; -x is one too many; see h4rx-cli extract --help"},
+        {{"extract", "--", "-x", A, "-o", out},
+         "extract: one archive at a time; " + A + " is one too many; see h4rx-cli extract --help"},
+        {{"diff", A, A, A},
+         "diff: A and B are all it takes; " + A + " is one too many; see h4rx-cli diff --help"},
+        {{"pack", A, out}, "pack: -o/--output is missing; see h4rx-cli pack --help"},
+        {{"list", "--codepage", "", A}, "--codepage \"\": not a decimal number"},
+        {{"extract", A, "-o", "", "-o", out},
+         "-o/--output: given 2 times (\"\", " + out + "); give it once"},
+        {{"list", "--codepage", "99999", A},
+         "--codepage 99999: not a single-byte Windows code page (874, 1250 to 1258)"},
+        {{"list", "--codepage", "01253000000000000000000", A},
+         "--codepage 01253000000000000000000: not a single-byte Windows code page (874, 1250 to "
+         "1258)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
