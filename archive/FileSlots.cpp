@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "archive/DataRange.h"
 #include "files/IoError.h"
 #include "files/OsFile.h"
 
@@ -103,8 +104,8 @@ int32_t SlotSize(uint8_t slot) {
     FileSlot& s = OpenSlot(slot);
     int64_t size = 0;
     RaiseOnFailure(OsSize(s.handle, size), s);
-    // Archive offsets are signed 32-bit; nothing beyond that can be addressed.
-    return static_cast<int32_t>(std::min<int64_t>(size, INT32_MAX));
+    // The size as the archive's positions see it, which fits the slot's 32 bits.
+    return static_cast<int32_t>(PositionedSize(size));
 }
 
 bool SlotIsOpen(uint8_t slot) {

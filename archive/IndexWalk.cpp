@@ -1,6 +1,5 @@
 #include "archive/IndexWalk.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -46,8 +45,8 @@ bool IndexWalk::ReadText(int64_t pos, uint16_t length, std::string& into) {
 }
 
 bool IndexWalk::ReadHeader() {
-    // Nothing past the signed 32-bit range can be addressed by an entry.
-    fileSize_ = std::min<int64_t>(source_.Size(), INT32_MAX);
+    // No record can begin past the signed 32-bit positions.
+    fileSize_ = PositionedSize(source_.Size());
     source_.Prefetch(0, kHeaderSize);
     uint8_t header[kHeaderSize];
     if (!Contains(0, kHeaderSize) || !source_.Read(0, kHeaderSize, header) ||

@@ -71,7 +71,7 @@ public:
     bool ReadHeader();
     // The header's record count (0 or negative: no records).
     int32_t EntryCount() const { return entryCount_; }
-    // The file's size as the walk sees it: archive positions are signed 32-bit.
+    // The file's size as the walk sees it (PositionedSize).
     int64_t FileSize() const { return fileSize_; }
     // The header's 5 bytes after "H4R", which the format does not use.
     const std::string& HeaderUnused() const { return headerUnused_; }

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int kExitDifferent = 1;
-constexpr int32_t kSlice = 1 << 20;
+constexpr int64_t kSlice = 1 << 20;
 
 struct Difference {
     enum class Kind { OnlyInFirst, OnlyInSecond, Changed, FieldsOnly };
@@ -71,16 +71,19 @@ public:
         if (a.size != b.size) return false;
         const bool insideA = a.InsideFile(first_.Size()), insideB = b.InsideFile(second_.Size());
         if (!insideA || !insideB) return !insideA && !insideB && a.offset == b.offset;
-        for (int64_t done = 0; done < a.Length(); done += kSlice) {
-            const auto n = static_cast<int32_t>(std::min<int64_t>(kSlice, a.Length() - done));
-            const auto at = static_cast<int32_t>(done);
-            if (firstReader_.ReadWhole(first_, {a.offset + at, n}, firstBytes_) !=
-                    EntryReader::Outcome::Read ||
-                secondReader_.ReadWhole(second_, {b.offset + at, n}, secondBytes_) !=
-                    EntryReader::Outcome::Read ||
+        // Most entries are small and follow one another: the readers serve
+        // many of them from one read. A large one is compared a slice at a time.
+        if (a.Length() <= kSlice)
+            return firstReader_.ReadWhole(first_, a, firstBytes_) == EntryReader::Outcome::Read &&
+                   secondReader_.ReadWhole(second_, b, secondBytes_) ==
+                       EntryReader::Outcome::Read &&
+                   firstBytes_ == secondBytes_;
+        const FileSpan spanA = a.Span(), spanB = b.Span();
+        for (int64_t done = 0; done < spanA.length; done += kSlice)
+            if (!ReadSlice(first_, spanA.Slice(done, kSlice), firstBytes_) ||
+                !ReadSlice(second_, spanB.Slice(done, kSlice), secondBytes_) ||
                 firstBytes_ != secondBytes_)
                 return false;
-        }
         return true;
     }
 
@@ -98,6 +101,14 @@ public:
     }
 
 private:
+    // The slice's bytes into into; false where the file ends before them.
+    static bool ReadSlice(const ArchiveFile& file, const FileSpan& slice,
+                          std::vector<uint8_t>& into) {
+        into.resize(static_cast<size_t>(slice.length));
+        return file.ReadAt(slice.offset, into.data(), static_cast<uint32_t>(slice.length)) ==
+               slice.length;
+    }
+
     const ArchiveFile& first_;
     const ArchiveFile& second_;
     EntryReader firstReader_, secondReader_;
