@@ -49,6 +49,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uint32_t kCopyChunk = 1 << 20;
+// The most of the base copied in one piece.
+constexpr int64_t kCopySlice = 64 << 20;
 
 // Where a record's data comes from in the new archive.
 struct RecordSource {
@@ -61,15 +63,16 @@ struct AddedEntry {
     std::string name;  // in the names' code page
     const TreeFile* file = nullptr;
     NewStored how;
-    std::string blob;  // its stored bytes, where held
-    bool blobHeld = false;
-    int64_t size = 0;
+    NewBytes made;
 };
 
-// Bytes on their way into the pending archive, in large writes.
+// Bytes on their way into the pending archive, in large writes, shown on
+// the progress line as they go.
 class ArchiveWriter : public ByteSink {
 public:
-    explicit ArchiveWriter(PendingFile& file) : file_(file) { buffer_.reserve(kCopyChunk); }
+    ArchiveWriter(PendingFile& file, Progress& progress) : file_(file), progress_(progress) {
+        buffer_.reserve(kCopyChunk);
+    }
 
     bool Write(const uint8_t* bytes, size_t count) override {
         try {
@@ -83,7 +86,7 @@ public:
             failure = e.Reason();
             return false;
         }
-        written += static_cast<int64_t>(count);
+        Copied(static_cast<int64_t>(count));
         return true;
     }
     bool Write(const std::string& bytes) {
@@ -95,13 +98,18 @@ public:
         buffer_.clear();
     }
     // count bytes went into the file past the buffer (after a Flush).
-    void Copied(int64_t count) { written += count; }
+    void Copied(int64_t count) {
+        written += count;
+        progress_.Update(entries, written);
+    }
 
     std::string failure;
     int64_t written = 0;
+    int64_t entries = 0;  // the records placed so far
 
 private:
     PendingFile& file_;
+    Progress& progress_;
     std::vector<uint8_t> buffer_;
 };
 
@@ -132,12 +140,18 @@ public:
 
 private:
     void Note(const IndexEntry& entry, const std::string& what) const;
+    // The failure of a write of the new archive, for the system's reason.
+    CommandFailure CannotWrite(const std::string& reason) const {
+        return {ShownAsTyped(options_.output) + ": cannot write: " + reason + "; nothing written"};
+    }
+    // Says that a file packed looks as if its tree had other naming options.
+    void WarnOf(TreeHint hint, const TreeFile& file) const;
     // Removes the pending files an ended run left where the archive goes.
     void RemoveLeftovers();
     bool Add(const TreeFile& file, std::string& why);
     // The new stored bytes of a changed entry or a new one into sink.
-    void WriteNew(const NewStored& how, const TreeFile& file, const std::string& blob,
-                  bool blobHeld, ArchiveWriter& sink);
+    void WriteNew(const NewStored& how, const TreeFile& file, const NewBytes& made,
+                  ArchiveWriter& sink);
 
     const PackOptions& options_;
     const OpenedArchive& base_;
@@ -153,22 +167,47 @@ private:
     std::vector<RecordSource> sources_;         // each record's data
     std::unordered_set<std::string> claimed_;   // keys of the tree's files entries name
     std::vector<AddedEntry> additions_;
-    std::atomic<int64_t> held_{0};
+    HeldAllowance held_;
 };
 
 void PackRun::Note(const IndexEntry& entry, const std::string& what) const {
     if (options_.verbose) PrintText(Printable(entry.name) + ": " + what + "\n");
 }
 
+void PackRun::WarnOf(TreeHint hint, const TreeFile& file) const {
+    if (hint == TreeHint::None) return;
+    const NamingFlags& naming = options_.naming;
+    const std::string shown = ShownAsTyped(file.path) + ": warning: ";
+    if (hint == TreeHint::AlreadyGzip) {
+        Warn(shown +
+             "it is gzip data already, and is packed into a gzip member again, as in a tree "
+             "extract unpacked; was the tree extracted with --no-gunzip? Then pack with "
+             "--no-gunzip");
+        return;
+    }
+    const std::string option = naming.noExtensions && naming.noGunzip
+                                   ? "--no-extensions --no-gunzip"
+                               : naming.noExtensions ? "--no-extensions"
+                                                     : "--no-gunzip";
+    Warn(shown + "it is no gzip data, and is stored as it is, as in a tree where extract with " +
+         option + " kept the gzip data; was the tree extracted without " + option +
+         "? Then pack without it");
+}
+
 void PackRun::Examine(unsigned workers) {
     const std::vector<IndexRecord>& records = index_.records;
     targets_.resize(records.size());
     jobOf_.resize(records.size());
-    int64_t totalBytes = 0;
-    for (const IndexRecord& r : records)
-        totalBytes += r.entry.Listed() ? r.entry.stored.Length() : 0;
-    Progress progress(!options_.quiet && ErrorIsTerminal(), static_cast<int64_t>(records.size()),
-                      totalBytes);
+    // Of the listed entries, as the summary counts them: each is done once
+    // the loop has passed it and its job, if it has one, is back.
+    int64_t totalEntries = 0, totalBytes = 0;
+    for (const IndexRecord& r : records) {
+        if (!r.entry.Listed()) continue;
+        ++totalEntries;
+        totalBytes += r.entry.stored.Length();
+    }
+    Progress progress(!options_.quiet && ErrorIsTerminal(), totalEntries, totalBytes, "comparing");
+    int64_t passed = 0, passedBytes = 0, queued = 0, queuedBytes = 0;
     std::vector<std::unique_ptr<PackWorker>> packers(std::max(workers, 1u));
     WorkerPool<PackJob> pool(workers, [&](PackJob& job, unsigned worker) {
         StopIfInterrupted();
@@ -178,8 +217,8 @@ void PackRun::Examine(unsigned workers) {
     });
     EntryReader reader(1 << 20, StopIfInterrupted);
     std::vector<PackJob> batch;
-    size_t batchBytes = 0, inFlight = 0, done = 0;
-    int64_t bytesDone = 0;
+    size_t batchBytes = 0, inFlight = 0;
+    int64_t done = 0, bytesDone = 0;
     const size_t batchEntries = workers == 0 ? 1 : kBatchEntries;
     auto absorb = [&](std::vector<PackJob>& finished) {
         for (PackJob& job : finished) {
@@ -190,7 +229,7 @@ void PackRun::Examine(unsigned workers) {
             jobs_[order] = std::move(job);
             ++done;
         }
-        progress.Update(static_cast<int64_t>(done), bytesDone);
+        progress.Update(passed - queued + done, passedBytes - queuedBytes + bytesDone);
     };
     auto submit = [&] {
         if (batch.empty()) return;
@@ -202,6 +241,8 @@ void PackRun::Examine(unsigned workers) {
         StopIfInterrupted();
         const IndexEntry& entry = records[i].entry;
         if (!entry.Listed()) continue;
+        ++passed;
+        passedBytes += entry.stored.Length();
         TargetPlan& target = targets_[i];
         target = PlanTarget(entry.name, naming_, folder_);
         if (target.verdict != TargetVerdict::Writable) continue;
@@ -219,17 +260,18 @@ void PackRun::Examine(unsigned workers) {
         if (job.content.HeldWhole() &&
             reader.ReadWhole(*base_.file, job.content.range, job.stored) ==
                 EntryReader::Outcome::Ended) {
-            job.found = PackJob::Found::Failed;
-            job.failure = "the archive ends inside its data";
+            job.found = PackJob::Found::ArchiveEnded;
         }
         jobOf_[i] = jobs_.size();
         jobs_.emplace_back();
         batchBytes += job.stored.size();
         inFlight += job.stored.size();
-        if (job.found == PackJob::Found::Failed) {
+        if (job.found == PackJob::Found::ArchiveEnded) {
             jobs_.back() = std::move(job);
             continue;
         }
+        ++queued;
+        queuedBytes += entry.stored.Length();
         batch.push_back(std::move(job));
         if (batch.size() >= batchEntries || batchBytes >= kBatchBytes) submit();
         std::vector<PackJob> finished;
@@ -273,9 +315,9 @@ void PackRun::Decide() {
         }
         PackJob& job = jobs_[*jobOf_[i]];
         const std::string path = job.inflates ? *target.plain : target.target.Path();
-        if (job.found == PackJob::Found::Failed &&
-            job.failure == "the archive ends inside its data") {
-            Note(entry, "kept as it is: extract does not write it (" + job.failure + ")");
+        if (job.found == PackJob::Found::ArchiveEnded) {
+            Note(entry,
+                 "kept as it is: extract does not write it (the archive ends inside its data)");
             continue;
         }
         if (begun == ExtractionModel::Placed::NotCreated ||
@@ -298,12 +340,15 @@ void PackRun::Decide() {
             case PackJob::Found::Differs:
                 ++changed;
                 source.layout.data = LayoutItem::Data::New;
-                source.layout.newSize = job.newSize;
+                source.layout.newSize = job.made.size;
                 source.job = *jobOf_[i];
                 Note(entry, "changed, from " + ShownAsTyped(file->shown));
+                WarnOf(job.hint, *file);
                 break;
             case PackJob::Found::Failed:
                 report_.Fail(entry, job.failure + "; kept as it is");
+                break;
+            case PackJob::Found::ArchiveEnded:  // kept above
                 break;
         }
     }
@@ -342,15 +387,11 @@ bool PackRun::Add(const TreeFile& file, std::string& why) {
         return false;
     }
     entry.file = &file;
+    // As extract would write it: unpacked where the tree has its type
+    // unpacked, else as it is stored.
     if (target.plain) entry.how.gzipHeader = PlainGzipHeader();
-    StringSink held(entry.blob);
-    if (!WriteNewStored(entry.how, file.path, held, why)) return false;
-    entry.size = static_cast<int64_t>(entry.blob.size());
-    entry.blobHeld = held_.fetch_add(entry.size) + entry.size <= PackWorker::kHeldBytes;
-    if (!entry.blobHeld) {
-        held_ -= entry.size;
-        entry.blob = {};
-    }
+    if (!MakeNewStored(entry.how, file.path, held_, entry.made, why)) return false;
+    WarnOf(HintOf(entry.how, EntryTypeFacts(type).storedAsGzip, file.path), file);
     additions_.push_back(std::move(entry));
     return true;
 }
@@ -385,13 +426,11 @@ void PackRun::TakeUnnamedFiles() {
         report_.Fail(ShownAsTyped(file.path), "not a file or a folder (a link?): not packed");
 }
 
-void PackRun::WriteNew(const NewStored& how, const TreeFile& file, const std::string& blob,
-                       bool blobHeld, ArchiveWriter& sink) {
+void PackRun::WriteNew(const NewStored& how, const TreeFile& file, const NewBytes& made,
+                       ArchiveWriter& sink) {
     std::string why;
-    if (blobHeld ? sink.Write(blob) : WriteNewStored(how, file.path, sink, why)) return;
-    if (!sink.failure.empty())
-        throw CommandFailure{options_.output + ": cannot write: " + sink.failure +
-                             "; nothing written"};
+    if (made.held ? sink.Write(made.blob) : WriteNewStored(how, file.path, sink, why)) return;
+    if (!sink.failure.empty()) throw CannotWrite(sink.failure);
     throw CommandFailure{why + "; nothing written"};
 }
 
@@ -426,13 +465,19 @@ void PackRun::Write() {
         int64_t length = 0;
         RecordLength(a.name, blank, length);
         indexEnd += length;
-        items.push_back({LayoutItem::Data::New, {}, a.size});
+        items.push_back({LayoutItem::Data::New, {}, a.made.size});
     }
     const auto ranges = indexEnd <= kLargestArchive ? LayOut(indexEnd, items) : std::nullopt;
     if (!ranges)
         throw CommandFailure{options_.output +
                              ": not written: the archive would be larger than 2 GiB, past " +
                              "the signed 32-bit positions of the format"};
+    int64_t archiveSize = indexEnd;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const FileSpan placed = (*ranges)[i].Span();
+        if (items[i].data != LayoutItem::Data::Kept)
+            archiveSize = std::max(archiveSize, placed.offset + placed.length);
+    }
 
     RemoveLeftovers();
     std::unique_ptr<PendingFile> file;
@@ -441,7 +486,9 @@ void PackRun::Write() {
     } catch (const IoError& e) {
         throw CommandFailure{options_.output + ": cannot create: " + e.Reason()};
     }
-    ArchiveWriter out(*file);
+    Progress progress(!options_.quiet && ErrorIsTerminal(), static_cast<int64_t>(items.size()),
+                      archiveSize, "writing");
+    ArchiveWriter out(*file, progress);
     const int32_t count = additions_.empty()
                               ? index_.entryCount
                               : static_cast<int32_t>(records.size() + additions_.size());
@@ -450,81 +497,81 @@ void PackRun::Write() {
         AppendRecord(index, records[i].entry.name, (*ranges)[i], records[i].fields);
     for (size_t a = 0; a < additions_.size(); ++a)
         AppendRecord(index, additions_[a].name, (*ranges)[records.size() + a], blank);
-    out.Write(index);
+    if (!out.Write(index)) throw CannotWrite(out.failure);
 
     // Blocks copied from the base one after another go in one run, which
-    // the system copies itself where it can.
-    EntryReader reader(kCopyChunk, StopIfInterrupted);
-    int64_t runStart = 0, runLength = 0;
+    // the system copies itself where it can. A run goes in slices, so that
+    // the progress line moves and Ctrl-C is heard during a long one.
+    std::vector<uint8_t> buffer;  // for the copies the system does not make
+    bool systemCopies = true;
+    FileSpan run;
     const auto copyRun = [&] {
-        if (runLength == 0) return;
-        StopIfInterrupted();
-        const int64_t before = out.written;
-        try {
-            out.Flush();
-            if (file->CopyFrom(base_.file->Handle(), runStart, runLength)) {
-                out.Copied(runLength);
-            } else {
-                // Runs are made of ranges inside the base: each fits 32 bits.
-                for (int64_t done = 0; done < runLength; done += INT32_MAX) {
-                    const DataRange slice{
-                        static_cast<int32_t>(runStart + done),
-                        static_cast<int32_t>(std::min<int64_t>(runLength - done, INT32_MAX))};
-                    const EntryReader::Outcome read = reader.Read(
-                        *base_.file, slice,
-                        [&](const uint8_t* bytes, size_t n) { return out.Write(bytes, n); });
-                    if (read == EntryReader::Outcome::Refused)
-                        throw IoError(0, options_.output, out.failure);
-                    if (read == EntryReader::Outcome::Ended)
-                        throw IoError(0, options_.archive, "it was cut short while pack read it");
-                }
+        for (int64_t done = 0; done < run.length; done += kCopySlice) {
+            StopIfInterrupted();
+            const FileSpan slice = run.Slice(done, kCopySlice);
+            try {
+                out.Flush();
+                systemCopies = systemCopies &&
+                               file->CopyFrom(base_.file->Handle(), slice.offset, slice.length);
+            } catch (const IoError& e) {
+                throw CannotWrite(e.Reason());
             }
-        } catch (const IoError& e) {
-            throw CommandFailure{ShownAsTyped(options_.output) + ": cannot write: " + e.Reason() +
-                                 "; nothing written"};
+            if (systemCopies) {
+                out.Copied(slice.length);
+                continue;
+            }
+            buffer.resize(kCopyChunk);
+            for (int64_t at = 0; at < slice.length; at += kCopyChunk) {
+                const FileSpan piece = slice.Slice(at, kCopyChunk);
+                // An IoError of the base's own reaches main, which names it.
+                if (base_.file->ReadAt(piece.offset, buffer.data(),
+                                       static_cast<uint32_t>(piece.length)) != piece.length)
+                    throw CommandFailure{ShownAsTyped(options_.archive) +
+                                         ": it was cut short while pack read it; nothing written"};
+                if (!out.Write(buffer.data(), static_cast<size_t>(piece.length)))
+                    throw CannotWrite(out.failure);
+            }
         }
-        if (out.written - before != runLength)
-            throw CommandFailure{ShownAsTyped(options_.archive) +
-                                 ": it was cut short while pack read it; nothing written"};
-        runLength = 0;
+        run = {};
     };
     int64_t at = indexEnd;  // where the next block of data begins
     for (size_t i = 0; i < items.size(); ++i) {
         StopIfInterrupted();
+        out.entries = static_cast<int64_t>(i);
         const LayoutItem& item = items[i];
         const DataRange& range = (*ranges)[i];
         // No bytes of its own to place, or a range shared with an earlier record.
         if (item.data == LayoutItem::Data::Kept || range.offset != at) continue;
         at += range.Length();
         if (item.data == LayoutItem::Data::Copied) {
-            if (runLength == 0 || item.base.offset != runStart + runLength) {
+            const FileSpan block = item.base.Span();
+            if (run.length == 0 || block.offset != run.offset + run.length) {
                 copyRun();
-                runStart = item.base.offset;
+                run.offset = block.offset;
             }
-            runLength += item.base.Length();
+            run.length += block.length;
             continue;
         }
         copyRun();
         const int64_t before = out.written;
         if (i < records.size()) {
             const PackJob& job = jobs_[*sources_[i].job];
-            WriteNew(job.how, *(job.inflates ? job.plainFile : job.storedFile), job.blob,
-                     job.blobHeld, out);
+            WriteNew(job.how, *(job.inflates ? job.plainFile : job.storedFile), job.made, out);
         } else {
             const AddedEntry& a = additions_[i - records.size()];
-            WriteNew(a.how, *a.file, a.blob, a.blobHeld, out);
+            WriteNew(a.how, *a.file, a.made, out);
         }
         if (out.written - before != range.Length())
             throw CommandFailure{"a file of " + ShownAsTyped(options_.folder) +
                                  " changed while pack read it; nothing written"};
     }
     copyRun();
+    out.entries = static_cast<int64_t>(items.size());
     try {
         out.Flush();
         CommitAs(std::move(file), options_.output);
     } catch (const IoError& e) {
-        throw CommandFailure{ShownAsTyped(options_.output) + ": cannot write: " + e.Reason() +
-                             "; nothing written"};
+        throw CannotWrite(e.Reason());
     }
     bytesWritten = out.written;
 }
@@ -551,8 +598,12 @@ int PackArchive(const PackOptions& options) {
             throw CommandFailure{ShownAsTyped(e.Path()) +
                                  ": cannot read the folder: " + e.Reason()};
         }
-    } else if (!base.index.entries.empty()) {
-        throw CommandFailure{ShownAsTyped(options.folder) + ": no such folder"};
+    } else {
+        std::error_code error;
+        if (fs::exists(fs::path(options.folder), error))
+            throw CommandFailure{ShownAsTyped(options.folder) + ": not a folder"};
+        if (!base.index.entries.empty())
+            throw CommandFailure{ShownAsTyped(options.folder) + ": no such folder"};
     }
     const OutputFolder folder(options.folder, NameCodePage());
     Progress noProgress(false, 0, 0);
@@ -562,8 +613,10 @@ int PackArchive(const PackOptions& options) {
     run.Examine(WorkersFor(options.threads));
     run.Decide();
     run.TakeUnnamedFiles();
+    // -v's lines go out before the archive is written: where they cannot,
+    // nothing is, whatever the length of the run's report.
+    FinishText();
     run.Write();
-    FinishText();  // -v's lines before the summary, and a failure to write them said as it is
     if (!options.quiet) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -90,14 +90,14 @@ private:
 // only their size is kept.
 class HeldBytes : public ByteSink {
 public:
-    HeldBytes(std::string& into, std::atomic<int64_t>& held) : into_(into), held_(held) {}
+    HeldBytes(std::string& into, HeldAllowance& held) : into_(into), held_(held) {}
 
     bool Write(const uint8_t* bytes, size_t count) override {
         const auto n = static_cast<int64_t>(count);
         size += n;
         if (!holding) return true;
-        if (held_.fetch_add(n) + n > PackWorker::kHeldBytes) {
-            held_ -= static_cast<int64_t>(into_.size()) + n;
+        if (!held_.Take(n)) {
+            held_.Give(static_cast<int64_t>(into_.size()));
             into_.clear();
             into_.shrink_to_fit();
             holding = false;
@@ -112,12 +112,49 @@ public:
 
 private:
     std::string& into_;
-    std::atomic<int64_t>& held_;
+    HeldAllowance& held_;
 };
+
+bool BeginsAsGzip(const std::vector<uint8_t>& start) {
+    return GzipHeaderLength(start.data(), start.size()).has_value();
+}
+
+// The file's first bytes, as many as a gzip header takes at most in practice.
+std::vector<uint8_t> FileStart(const std::string& path) {
+    std::vector<uint8_t> start(4096);
+    try {
+        start.resize(
+            ArchiveFile(path).ReadAt(0, start.data(), static_cast<uint32_t>(start.size())));
+    } catch (const IoError&) {
+        start.clear();  // its reading is reported where it is packed
+    }
+    return start;
+}
 
 }  // namespace
 
-PackWorker::PackWorker(const ArchiveFile& base, std::atomic<int64_t>& held)
+bool MakeNewStored(const NewStored& how, const std::string& filePath, HeldAllowance& held,
+                   NewBytes& made, std::string& why) {
+    HeldBytes blob(made.blob, held);
+    const bool ok = WriteNewStored(how, filePath, blob, why);
+    if (!ok || !blob.holding) {
+        if (blob.holding) held.Give(static_cast<int64_t>(made.blob.size()));
+        made.blob = {};
+    }
+    made.held = ok && blob.holding;
+    made.size = blob.size;
+    return ok;
+}
+
+TreeHint HintOf(const NewStored& how, bool gzip, const std::string& filePath) {
+    const bool packs = !how.gzipHeader.empty();
+    if (!packs && !gzip) return TreeHint::None;
+    const bool isGzip = BeginsAsGzip(FileStart(filePath));
+    if (packs) return isGzip ? TreeHint::AlreadyGzip : TreeHint::None;
+    return isGzip ? TreeHint::None : TreeHint::NotGzip;
+}
+
+PackWorker::PackWorker(const ArchiveFile& base, HeldAllowance& held)
     : base_(base), held_(held), decoder_(base, StopIfInterrupted) {}
 
 void PackWorker::Examine(PackJob& job) {
@@ -137,8 +174,7 @@ void PackWorker::Examine(PackJob& job) {
     }
     const TreeFile* file = job.inflates ? job.plainFile : job.storedFile;
     if (outcome == ContentOutcome::ArchiveEnded) {
-        job.found = PackJob::Found::Failed;
-        job.failure = "the archive ends inside its data";
+        job.found = PackJob::Found::ArchiveEnded;
         return;
     }
     if (!comparison.Failure().empty()) {
@@ -152,16 +188,30 @@ void PackWorker::Examine(PackJob& job) {
         return;
     }
     std::string why;
-    HeldBytes blob(job.blob, held_);
-    if (!NewStoredOf(job, job.how, why) || !WriteNewStored(job.how, file->path, blob, why)) {
+    if (!NewStoredOf(job, job.how, why) ||
+        !MakeNewStored(job.how, file->path, held_, job.made, why)) {
         job.found = PackJob::Found::Failed;
         job.failure = why;
-        job.blob.clear();
         return;
     }
     job.found = PackJob::Found::Differs;
-    job.blobHeld = blob.holding;
-    job.newSize = blob.size;
+    // Where the tree keeps this entry's gzip data as it is stored, it should
+    // still be gzip data.
+    const bool keptAsGzip = !job.inflates && !job.content.inflate &&
+                            EntryTypeFacts(EntryTypeOf(job.entry->name)).storedAsGzip &&
+                            BeginsAsGzip(ContentStart(job));
+    job.hint = HintOf(job.how, keptAsGzip, file->path);
+}
+
+std::vector<uint8_t> PackWorker::ContentStart(const PackJob& job) {
+    const DataRange& range = job.content.range;
+    const auto length = static_cast<size_t>(std::min(range.Length(), kHeaderLookahead));
+    if (job.content.HeldWhole())
+        return {job.stored.begin(),
+                job.stored.begin() + static_cast<long>(std::min(length, job.stored.size()))};
+    std::vector<uint8_t> start(length);
+    start.resize(base_.ReadAt(range.offset, start.data(), static_cast<uint32_t>(length)));
+    return start;
 }
 
 bool PackWorker::NewStoredOf(const PackJob& job, NewStored& how, std::string& why) {
@@ -182,14 +232,7 @@ bool PackWorker::NewStoredOf(const PackJob& job, NewStored& how, std::string& wh
     }
     if (!job.inflates) return true;
     // The member keeps the header of the one it replaces.
-    std::vector<uint8_t> start;
-    const DataRange& range = job.content.range;
-    if (job.content.HeldWhole()) {
-        start = job.stored;
-    } else {
-        start.resize(static_cast<size_t>(std::min(range.Length(), kHeaderLookahead)));
-        start.resize(base_.ReadAt(range.offset, start.data(), static_cast<uint32_t>(start.size())));
-    }
+    const std::vector<uint8_t> start = ContentStart(job);
     const auto length = GzipHeaderLength(start.data(), start.size());
     how.gzipHeader = length ? std::string(start.begin(), start.begin() + static_cast<long>(*length))
                             : PlainGzipHeader();

@@ -1,6 +1,7 @@
 #include "cli/Progress.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "cli/Console.h"
 
@@ -17,10 +18,11 @@ std::string Clock(double seconds) {
 
 }  // namespace
 
-Progress::Progress(bool enabled, int64_t totalEntries, int64_t totalBytes)
+Progress::Progress(bool enabled, int64_t totalEntries, int64_t totalBytes, std::string label)
     : enabled_(enabled),
       totalEntries_(totalEntries),
       totalBytes_(totalBytes),
+      label_(std::move(label)),
       start_(std::chrono::steady_clock::now()),
       shown_(start_) {}
 
@@ -39,8 +41,8 @@ void Progress::Update(int64_t entriesDone, int64_t bytesDone) {
     shown_ = now;
     const double seconds = Seconds();
     const double rate = seconds > 0 ? static_cast<double>(bytesDone) / seconds : 0;
-    std::string line = std::to_string(entriesDone) + "/" + std::to_string(totalEntries_) +
-                       " entries, " + HumanSize(bytesDone) + ", " +
+    std::string line = (label_.empty() ? "" : label_ + ": ") + std::to_string(entriesDone) + "/" +
+                       std::to_string(totalEntries_) + " entries, " + HumanSize(bytesDone) + ", " +
                        HumanSize(static_cast<int64_t>(rate)) + "/s";
     if (rate > 0 && bytesDone < totalBytes_)
         line += ", " + Clock(static_cast<double>(totalBytes_ - bytesDone) / rate) + " left";

@@ -9,7 +9,8 @@
 class Progress {
 public:
     // Shows nothing unless enabled (standard error is a terminal, no -q).
-    Progress(bool enabled, int64_t totalEntries, int64_t totalBytes);
+    // label, where given, says which stage of a command the line is of.
+    Progress(bool enabled, int64_t totalEntries, int64_t totalBytes, std::string label = "");
     ~Progress();
 
     void Update(int64_t entriesDone, int64_t bytesDone);
@@ -21,6 +22,7 @@ private:
     bool enabled_;
     int64_t totalEntries_;
     int64_t totalBytes_;
+    std::string label_;
     std::chrono::steady_clock::time_point start_;
     std::chrono::steady_clock::time_point shown_;
     size_t width_ = 0;

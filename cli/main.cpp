@@ -28,6 +28,23 @@ constexpr char kExitCodes[] =
     "143: by HUP and TERM), after cleaning up; 141 the reader of standard output went away (a "
     "closed pipe), the status cat or gzip -dc end with there.";
 
+// pack writes its archive whole or not at all, and diff ends as cmp and diff do.
+constexpr char kPackExitCodes[] =
+    "Exit codes: 0 all done; 1 an entry could not be compared or packed (it is kept as it is) or "
+    "a file of FOLDER was not packed (no entry names it, or --add could not add it), each "
+    "reported on standard error, the new archive written all the same; or standard output could "
+    "not be written (nothing written); 2 usage error, BASE is not an archive or cannot be read, "
+    "FOLDER is missing or not a folder, or NEW cannot be written (nothing written); 3 the index "
+    "of BASE is damaged (nothing written); 130 interrupted by Ctrl-C (129 and 143: by HUP and "
+    "TERM), nothing written; 141 the reader of standard output went away (a closed pipe), "
+    "nothing written.";
+
+constexpr char kDiffExitCodes[] =
+    "Exit codes, as cmp and diff give them: 0 the archives are the same (in the entries taken); 1 "
+    "they differ; 2 trouble: a usage error, an archive that is none, cannot be read or has a "
+    "damaged index, a --type or --name that takes no entry of either, or standard output that "
+    "could not be written; 141 the reader of standard output went away (a closed pipe).";
+
 #ifdef _WIN32
 constexpr char kCodePageHelp[] =
     "the Windows code page the names were written in: 1252 (the default, Western), 1250, 1251, "
@@ -246,14 +263,17 @@ int Run(int argc, char** argv) {
     packCommand->add_flag("--add", pack.add,
                           "files no entry names become new entries, in sorted order, named by "
                           "the naming rule backwards (sound/music/x.mp3: sound.music.x.h4d); "
-                          "gzip-packed unless their type is stored plain; the fields pack "
-                          "cannot know are zero");
+                          "each stored so that extract gives the file back with the same "
+                          "options: gzip-packed where the tree has its type unpacked (a type "
+                          "stored as gzip, without --no-gunzip and --no-extensions), as it is "
+                          "otherwise; the fields pack cannot know are zero");
     AddThreads(*packCommand, given);
     packCommand->add_flag("-q,--quiet", pack.quiet, "no progress line and no summary");
     packCommand->add_flag("-v,--verbose", pack.verbose,
                           "name each entry changed or added, and each kept as it is for want of "
                           "a file extract writes");
     AddCodePage(*packCommand, given);
+    packCommand->footer(kPackExitCodes);
 
     DiffOptions diff;
     CLI::App* diffCommand = app.add_subcommand(
@@ -267,6 +287,7 @@ int Run(int argc, char** argv) {
                           "a JSON array of {name, status, same_content, fields} instead");
     AddSelection(*diffCommand, diff.selection);
     AddCodePage(*diffCommand, given);
+    diffCommand->footer(kDiffExitCodes);
 
     InfoOptions info;
     CLI::App* infoCommand = app.add_subcommand(

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "archive/ArchiveIndex.h"
-#include "testsupport/FileBytes.h"
 
 namespace cli {
 
@@ -30,31 +29,33 @@ struct ArchiveView {
     bool operator==(const ArchiveView&) const = default;
 };
 
+// Each record's data is read where it lies, and nothing else of the file: a
+// large archive, or a sparse one of gigabytes, costs only its records' bytes.
 inline ArchiveView ViewOf(const std::string& path) {
-    const std::string bytes = fixture::ReadFileBytes(path);
     ArchiveFile file(path);
     const ArchiveIndex index = LoadIndex(file, IndexDetail::EveryField);
     ArchiveView view{index.headerUnused, index.entryCount, {}};
     for (const IndexRecord& r : index.records) {
         const DataRange& s = r.entry.stored;
         const bool inside = s.InsideFile(file.Size());
+        std::string stored(inside ? static_cast<size_t>(s.Length()) : 0, '\0');
+        if (!stored.empty())
+            stored.resize(
+                file.ReadAt(s.offset, stored.data(), static_cast<uint32_t>(stored.size())));
         view.records.push_back({r.entry.name, r.fields.afterSize, r.fields.second,
-                                r.fields.afterThirdLength, r.fields.extra,
-                                inside && !s.Empty() ? bytes.substr(static_cast<size_t>(s.offset),
-                                                                    static_cast<size_t>(s.Length()))
-                                                     : "",
-                                s, inside});
+                                r.fields.afterThirdLength, r.fields.extra, stored, s, inside});
     }
     return view;
 }
 
 // What pack keeps of a base: every record's name and fields, and its stored
-// bytes; a record whose data does not lie inside the base keeps its range as
-// it was, wherever that points in the new file.
+// bytes; a record with no bytes of its own (an empty range, or one that does
+// not lie inside the base) keeps its range as it was, wherever that points
+// in the new file.
 inline bool KeepsBase(ArchiveView packed, const ArchiveView& base) {
     if (packed.records.size() != base.records.size()) return false;
     for (size_t i = 0; i < base.records.size(); ++i) {
-        if (base.records[i].inside) continue;
+        if (base.records[i].inside && !base.records[i].range.Empty()) continue;
         if (packed.records[i].range != base.records[i].range) return false;
         packed.records[i].stored = base.records[i].stored;
         packed.records[i].inside = base.records[i].inside;
