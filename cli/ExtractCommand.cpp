@@ -101,16 +101,25 @@ private:
     // The entry's plan, or nothing with its result recorded: an unsafe name
     // or data outside the archive (failed), or a file already there (skipped).
     std::optional<EntryPlan> Plan(size_t order, const IndexEntry& entry);
-    // Keys of the files a job may write or remove; decisions on them wait for it.
-    std::vector<std::string> KeysOf(const EntryPlan& plan) const;
-    // The keys of the folders of a path, each folder's key as a file's: a
-    // file of such a name under way decides whether the folder can be made.
-    std::vector<std::string> FolderKeysOf(const std::string& path) const;
+    // What the run keeps of a target's folder (the naming rules' folder
+    // path): its key, the keys of the folders on its way, each as a file's
+    // (a file of such a name under way decides whether the folder can be
+    // made), and whether the run made it. Entries share a few folders.
+    struct FolderFacts {
+        std::string key;
+        std::vector<std::string> keys;
+        bool made = false;
+    };
+    FolderFacts& FactsOf(const std::string& folder);
+    // The key of a path below a target's folder: the folder's key and the
+    // rest's, as the folder's parts end in neither dots nor spaces.
+    std::string KeyBelow(const FolderFacts& folder, const std::string& folderPath,
+                         const std::string& path) const;
     // The folders a job's path passes through that its own decision did not
     // make (a name holding "\\"): whether they are there when it writes
     // depends on later decisions that make folders.
     std::vector<std::string> LooseFoldersOf(const RelativeTarget& target) const;
-    void WaitFor(const std::vector<std::string>& keys);
+    void WaitFor(const std::vector<const std::string*>& keys);
     void Queue(size_t order, const IndexEntry& entry, EntryPlan plan);
     void SubmitBatch();
     // A finished batch: its results recorded, its names no longer pending.
@@ -137,6 +146,7 @@ private:
     std::unordered_map<std::string, size_t> pending_;
     // A folder's key, and how many jobs under way pass through it.
     std::unordered_map<std::string, int> loose_;
+    std::unordered_map<std::string, FolderFacts> folderFacts_;
     std::map<size_t, EntryResult> results_;  // by order, until reported
     std::vector<const IndexEntry*> chosen_;
     size_t reported_ = 0;  // results reported so far
@@ -145,18 +155,22 @@ private:
     WorkerPool<ExtractJob> pool_;    // last: its workers stop before the rest goes
 };
 
-std::vector<std::string> ExtractionRun::KeysOf(const EntryPlan& plan) const {
-    std::vector<std::string> keys{out_.PathKey(plan.target.Path())};
-    if (plan.plain) keys.push_back(out_.PathKey(*plan.plain));
-    return keys;
+ExtractionRun::FolderFacts& ExtractionRun::FactsOf(const std::string& folder) {
+    const auto known = folderFacts_.find(folder);
+    if (known != folderFacts_.end()) return known->second;
+    FolderFacts facts;
+    facts.key = out_.PathKey(folder);
+    for (size_t end = facts.key.find('/'); end != std::string::npos;
+         end = facts.key.find('/', end + 1))
+        facts.keys.push_back(facts.key.substr(0, end + 1));
+    return folderFacts_.emplace(folder, std::move(facts)).first->second;
 }
 
-std::vector<std::string> ExtractionRun::FolderKeysOf(const std::string& path) const {
-    std::vector<std::string> keys;
-    for (size_t end = path.find_first_of("\\/"); end != std::string::npos;
-         end = path.find_first_of("\\/", end + 1))
-        if (end > 0) keys.push_back(out_.PathKey(path.substr(0, end)));
-    return keys;
+std::string ExtractionRun::KeyBelow(const FolderFacts& folder, const std::string& folderPath,
+                                    const std::string& path) const {
+    if (path.size() <= folderPath.size() || path.compare(0, folderPath.size(), folderPath) != 0)
+        return out_.PathKey(path);
+    return folder.key + out_.PathKey(path.substr(folderPath.size()));
 }
 
 std::vector<std::string> ExtractionRun::LooseFoldersOf(const RelativeTarget& target) const {
@@ -168,11 +182,12 @@ std::vector<std::string> ExtractionRun::LooseFoldersOf(const RelativeTarget& tar
     return keys;
 }
 
-void ExtractionRun::WaitFor(const std::vector<std::string>& keys) {
+void ExtractionRun::WaitFor(const std::vector<const std::string*>& keys) {
     auto held = [&] {
-        for (const std::string& key : keys) {
-            if (pending_.count(key) != 0) return true;
-            const auto loose = loose_.find(key);
+        for (const std::string* key : keys) {
+            if (pending_.count(*key) != 0) return true;
+            if (loose_.empty()) continue;
+            const auto loose = loose_.find(*key);
             if (loose != loose_.end() && loose->second > 0) return true;
         }
         return false;
@@ -194,19 +209,28 @@ std::optional<EntryPlan> ExtractionRun::Plan(size_t order, const IndexEntry& ent
                    ContentOf(entry, target.plain.has_value()),
                    std::move(target.plain),
                    {},
+                   {},
+                   {},
                    {}};
     const RelativeTarget& t = plan.target;
-    const ExistenceNames names = ExistenceNamesOf(t.Path());
-    plan.keys = KeysOf(plan);
-    plan.looseFolders = LooseFoldersOf(t);
-    std::vector<std::string> keys = plan.keys;
-    if (!names.shortened.empty()) keys.push_back(out_.PathKey(names.shortened));
+    const std::string path = t.Path();
+    const ExistenceNames names = ExistenceNamesOf(path);
+    FolderFacts& folder = FactsOf(t.folder);
+    plan.keys.push_back(KeyBelow(folder, t.folder, path));
+    if (plan.plain) plan.keys.push_back(KeyBelow(folder, t.folder, *plan.plain));
+    if (t.name.find_first_of("\\/") != std::string::npos) plan.looseFolders = LooseFoldersOf(t);
+    const std::string shortenedKey =
+        names.shortened.empty() ? std::string() : KeyBelow(folder, t.folder, names.shortened);
+    std::vector<const std::string*> keys;
+    for (const std::string& key : plan.keys) keys.push_back(&key);
+    if (!names.shortened.empty()) keys.push_back(&shortenedKey);
     if (t.folderLayout)
-        for (std::string& key : FolderKeysOf(t.folder)) keys.push_back(std::move(key));
+        for (const std::string& key : folder.keys) keys.push_back(&key);
     WaitFor(keys);
-    if (t.folderLayout) {
+    if (t.folderLayout && !folder.made) {
         try {
             out_.MakeFolders(t.folder);
+            folder.made = true;
         } catch (const IoError& e) {
             // Where no folder can be made (no permission, a read-only or
             // full disk), no later entry fares better: said once, and the
@@ -219,8 +243,15 @@ std::optional<EntryPlan> ExtractionRun::Plan(size_t order, const IndexEntry& ent
             }
         }
     }
-    if (SkipsAsExisting(names, options_.overwrite,
-                        [this](const std::string& path) { return out_.FileExists(path); })) {
+    // The target is located where the existence rule asks about it, or after.
+    bool located = false;
+    const auto isFile = [&](const std::string& asked) {
+        if (asked != path) return out_.Locate(asked).isFile;
+        plan.spot = out_.Locate(path);
+        located = true;
+        return plan.spot.isFile;
+    };
+    if (SkipsAsExisting(names, options_.overwrite, isFile)) {
         Record(order, EntryResult::Of(EntryResult::Kind::Skipped));
         return std::nullopt;
     }
@@ -233,6 +264,8 @@ std::optional<EntryPlan> ExtractionRun::Plan(size_t order, const IndexEntry& ent
                                    ") runs past the end of the archive"));
         return std::nullopt;
     }
+    if (!located) plan.spot = out_.Locate(path);
+    if (plan.plain) plan.plainSpot = out_.Locate(*plan.plain);
     return plan;
 }
 
@@ -271,6 +304,10 @@ void ExtractionRun::SubmitBatch() {
 
 void ExtractionRun::Absorb(std::vector<ExtractJob>& batch) {
     for (ExtractJob& job : batch) {
+        // The tree learns what the job did before anything waits no more for it.
+        if (job.result.wrote)
+            out_.Wrote(job.result.wrotePlain ? job.plan.plainSpot : job.plan.spot);
+        if (job.result.removedTarget) out_.Removed(job.plan.spot);
         for (const std::string& key : job.plan.keys) {
             const auto found = pending_.find(key);
             if (found != pending_.end() && found->second == job.order) pending_.erase(found);
