@@ -11,7 +11,7 @@
 // it waits for that entry first, so the tree is the one a single thread makes.
 // What each entry came to is reported in archive order.
 #include <cstdio>
-#include <map>
+#include <deque>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -36,6 +36,12 @@
 #include "text/TextHelpers.h"
 
 namespace {
+
+// The room of finished jobs' stored bytes kept for the next ones: at most so
+// many, each no larger than this (the stored bytes under way are bounded
+// apart from it, kBytesInFlight).
+constexpr size_t kSpareRooms = 256;
+constexpr size_t kSpareRoomBytes = 64u << 10;
 
 // The path keys of the files the archive's entries are written to, under
 // any naming options (an earlier run may have taken others), worked out the
@@ -107,7 +113,7 @@ private:
     // made), and whether the run made it. Entries share a few folders.
     struct FolderFacts {
         std::string key;
-        std::vector<std::string> keys;
+        std::vector<size_t> keys;  // hashed
         bool made = false;
     };
     FolderFacts& FactsOf(const std::string& folder);
@@ -118,8 +124,9 @@ private:
     // The folders a job's path passes through that its own decision did not
     // make (a name holding "\\"): whether they are there when it writes
     // depends on later decisions that make folders.
-    std::vector<std::string> LooseFoldersOf(const RelativeTarget& target) const;
-    void WaitFor(const std::vector<const std::string*>& keys);
+    std::vector<size_t> LooseFoldersOf(const RelativeTarget& target) const;
+    void WaitFor(const std::vector<size_t>& keys);
+    std::vector<size_t> waitKeys_;  // the keys an entry's decision waits for
     void Queue(size_t order, const IndexEntry& entry, EntryPlan plan);
     void SubmitBatch();
     // A finished batch: its results recorded, its names no longer pending.
@@ -140,14 +147,20 @@ private:
     EntryReader reader_{1 << 20, StopIfInterrupted};
     std::vector<std::unique_ptr<EntryWriter>> writers_;  // one per worker, made on first use
     std::vector<ExtractJob> batch_;
+    std::vector<ExtractJob> done_;  // a finished batch being absorbed
     size_t batchBytes_ = 0;
     size_t bytesInFlight_ = 0;
+    // Names and folders by the hashes of their keys: two keys of one hash
+    // only make a decision wait that need not.
     // A name's key, and the job that may write it.
-    std::unordered_map<std::string, size_t> pending_;
+    std::unordered_map<size_t, size_t> pending_;
     // A folder's key, and how many jobs under way pass through it.
-    std::unordered_map<std::string, int> loose_;
+    std::unordered_map<size_t, int> loose_;
     std::unordered_map<std::string, FolderFacts> folderFacts_;
-    std::map<size_t, EntryResult> results_;  // by order, until reported
+    // The results from reported_ on, by order, until reported.
+    std::deque<std::optional<EntryResult>> results_;
+    // Room for stored bytes that finished jobs gave back, for the next ones.
+    std::vector<std::vector<uint8_t>> spareRoom_;
     std::vector<const IndexEntry*> chosen_;
     size_t reported_ = 0;  // results reported so far
     int64_t bytesDone_ = 0;
@@ -162,7 +175,8 @@ ExtractionRun::FolderFacts& ExtractionRun::FactsOf(const std::string& folder) {
     facts.key = out_.PathKey(folder);
     for (size_t end = facts.key.find('/'); end != std::string::npos;
          end = facts.key.find('/', end + 1))
-        facts.keys.push_back(facts.key.substr(0, end + 1));
+        facts.keys.push_back(
+            std::hash<std::string_view>{}(std::string_view(facts.key).substr(0, end + 1)));
     return folderFacts_.emplace(folder, std::move(facts)).first->second;
 }
 
@@ -173,21 +187,21 @@ std::string ExtractionRun::KeyBelow(const FolderFacts& folder, const std::string
     return folder.key + out_.PathKey(path.substr(folderPath.size()));
 }
 
-std::vector<std::string> ExtractionRun::LooseFoldersOf(const RelativeTarget& target) const {
-    std::vector<std::string> keys;
+std::vector<size_t> ExtractionRun::LooseFoldersOf(const RelativeTarget& target) const {
+    std::vector<size_t> keys;
     const std::string path = target.Path();
     for (size_t end = path.find_first_of("\\/", target.folder.size()); end != std::string::npos;
          end = path.find_first_of("\\/", end + 1))
-        if (end > 0) keys.push_back(out_.PathKey(path.substr(0, end)));
+        if (end > 0) keys.push_back(std::hash<std::string>{}(out_.PathKey(path.substr(0, end))));
     return keys;
 }
 
-void ExtractionRun::WaitFor(const std::vector<const std::string*>& keys) {
+void ExtractionRun::WaitFor(const std::vector<size_t>& keys) {
     auto held = [&] {
-        for (const std::string* key : keys) {
-            if (pending_.count(*key) != 0) return true;
+        for (const size_t key : keys) {
+            if (pending_.count(key) != 0) return true;
             if (loose_.empty()) continue;
-            const auto loose = loose_.find(*key);
+            const auto loose = loose_.find(key);
             if (loose != loose_.end() && loose->second > 0) return true;
         }
         return false;
@@ -216,16 +230,17 @@ std::optional<EntryPlan> ExtractionRun::Plan(size_t order, const IndexEntry& ent
     const std::string path = t.Path();
     const ExistenceNames names = ExistenceNamesOf(path);
     FolderFacts& folder = FactsOf(t.folder);
-    plan.keys.push_back(KeyBelow(folder, t.folder, path));
-    if (plan.plain) plan.keys.push_back(KeyBelow(folder, t.folder, *plan.plain));
+    const std::hash<std::string> hash;
+    plan.keys.push_back(hash(KeyBelow(folder, t.folder, path)));
+    if (plan.plain) plan.keys.push_back(hash(KeyBelow(folder, t.folder, *plan.plain)));
     if (t.name.find_first_of("\\/") != std::string::npos) plan.looseFolders = LooseFoldersOf(t);
-    const std::string shortenedKey =
-        names.shortened.empty() ? std::string() : KeyBelow(folder, t.folder, names.shortened);
-    std::vector<const std::string*> keys;
-    for (const std::string& key : plan.keys) keys.push_back(&key);
-    if (!names.shortened.empty()) keys.push_back(&shortenedKey);
-    if (t.folderLayout)
-        for (const std::string& key : folder.keys) keys.push_back(&key);
+    std::vector<size_t>& keys = waitKeys_;
+    keys = plan.keys;
+    // For a ".gz" target the shorter name is the plain one.
+    const bool shortenedIsPlain = plan.plain && names.shortened == *plan.plain;
+    if (!names.shortened.empty() && !shortenedIsPlain)
+        keys.push_back(hash(KeyBelow(folder, t.folder, names.shortened)));
+    if (t.folderLayout) keys.insert(keys.end(), folder.keys.begin(), folder.keys.end());
     WaitFor(keys);
     if (t.folderLayout && !folder.made) {
         try {
@@ -243,13 +258,19 @@ std::optional<EntryPlan> ExtractionRun::Plan(size_t order, const IndexEntry& ent
             }
         }
     }
-    // The target is located where the existence rule asks about it, or after.
-    bool located = false;
+    // The target and the plain name are located where the existence rule
+    // asks about them, or after.
+    bool located = false, plainLocated = false;
     const auto isFile = [&](const std::string& asked) {
-        if (asked != path) return out_.Locate(asked).isFile;
-        plan.spot = out_.Locate(path);
-        located = true;
-        return plan.spot.isFile;
+        if (asked == path) {
+            plan.spot = out_.Locate(path);
+            located = true;
+            return plan.spot.isFile;
+        }
+        if (!shortenedIsPlain) return out_.Locate(asked).isFile;
+        plan.plainSpot = out_.Locate(asked);
+        plainLocated = true;
+        return plan.plainSpot.isFile;
     };
     if (SkipsAsExisting(names, options_.overwrite, isFile)) {
         Record(order, EntryResult::Of(EntryResult::Kind::Skipped));
@@ -265,7 +286,7 @@ std::optional<EntryPlan> ExtractionRun::Plan(size_t order, const IndexEntry& ent
         return std::nullopt;
     }
     if (!located) plan.spot = out_.Locate(path);
-    if (plan.plain) plan.plainSpot = out_.Locate(*plan.plain);
+    if (plan.plain && !plainLocated) plan.plainSpot = out_.Locate(*plan.plain);
     return plan;
 }
 
@@ -277,6 +298,10 @@ void ExtractionRun::Queue(size_t order, const IndexEntry& entry, EntryPlan plan)
     // The content travels whole where it may; larger ones the worker reads
     // in pieces itself.
     if (job.plan.content.HeldWhole()) {
+        if (!spareRoom_.empty()) {
+            job.stored = std::move(spareRoom_.back());
+            spareRoom_.pop_back();
+        }
         if (reader_.ReadWhole(archive_, job.plan.content.range, job.stored) ==
             EntryReader::Outcome::Ended) {
             Record(order, EntryResult::Of(EntryResult::Kind::Failed,
@@ -284,21 +309,21 @@ void ExtractionRun::Queue(size_t order, const IndexEntry& entry, EntryPlan plan)
             return;
         }
     }
-    for (const std::string& key : job.plan.keys) pending_[key] = order;
-    for (const std::string& key : job.plan.looseFolders) ++loose_[key];
+    for (const size_t key : job.plan.keys) pending_[key] = order;
+    for (const size_t key : job.plan.looseFolders) ++loose_[key];
     batchBytes_ += job.stored.size();
     bytesInFlight_ += job.stored.size();
     batch_.push_back(std::move(job));
     if (batch_.size() >= batchEntries_ || batchBytes_ >= kBatchBytes) SubmitBatch();
-    std::vector<ExtractJob> done;
-    while (pool_.TakeDoneIfAny(done)) Absorb(done);
-    while (bytesInFlight_ > kBytesInFlight && pool_.TakeDone(done)) Absorb(done);
+    while (pool_.TakeDoneIfAny(done_)) Absorb(done_);
+    while (bytesInFlight_ > kBytesInFlight && pool_.TakeDone(done_)) Absorb(done_);
 }
 
 void ExtractionRun::SubmitBatch() {
     if (batch_.empty()) return;
     pool_.Submit(std::move(batch_));
     batch_.clear();
+    batch_.reserve(batchEntries_);
     batchBytes_ = 0;
 }
 
@@ -308,12 +333,17 @@ void ExtractionRun::Absorb(std::vector<ExtractJob>& batch) {
         if (job.result.wrote)
             out_.Wrote(job.result.wrotePlain ? job.plan.plainSpot : job.plan.spot);
         if (job.result.removedTarget) out_.Removed(job.plan.spot);
-        for (const std::string& key : job.plan.keys) {
+        for (const size_t key : job.plan.keys) {
             const auto found = pending_.find(key);
             if (found != pending_.end() && found->second == job.order) pending_.erase(found);
         }
-        for (const std::string& key : job.plan.looseFolders) --loose_[key];
+        for (const size_t key : job.plan.looseFolders)
+            if (--loose_[key] == 0) loose_.erase(key);
         bytesInFlight_ -= job.stored.size();
+        // The room of an ordinary entry serves the next one; a large one goes.
+        if (job.stored.capacity() > 0 && job.stored.capacity() <= kSpareRoomBytes &&
+            spareRoom_.size() < kSpareRooms)
+            spareRoom_.push_back(std::move(job.stored));
         // Nothing more is started; what was handed over is finished, so that
         // every entry before this one is written as one thread writes it.
         if (job.result.kind == EntryResult::Kind::EndsRun)
@@ -325,7 +355,9 @@ void ExtractionRun::Absorb(std::vector<ExtractJob>& batch) {
 }
 
 void ExtractionRun::Record(size_t order, EntryResult result) {
-    results_[order] = std::move(result);
+    const size_t at = order - reported_;
+    if (results_.size() <= at) results_.resize(at + 1);
+    results_[at] = std::move(result);
 }
 
 void ExtractionRun::EndRunAt(size_t order, EntryResult result) {
@@ -334,9 +366,8 @@ void ExtractionRun::EndRunAt(size_t order, EntryResult result) {
 }
 
 void ExtractionRun::ReportInOrder() {
-    for (auto next = results_.begin(); next != results_.end() && next->first == reported_;
-         next = results_.erase(next), ++reported_) {
-        const EntryResult& r = next->second;
+    for (; !results_.empty() && results_.front(); results_.pop_front(), ++reported_) {
+        const EntryResult& r = *results_.front();
         const IndexEntry& entry = *chosen_[reported_];
         // After the entry that ended the run, only what was written anyway.
         if (endedAt_ && reported_ > *endedAt_ && !r.wrote) continue;

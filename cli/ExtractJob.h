@@ -23,11 +23,11 @@ struct EntryPlan {
     // The name less ".gz" that an inflated entry gets; none when the entry is
     // not inflated, or no name would be left.
     std::optional<std::string> plain;
-    // Keys of the files the job may write or remove (its target, its plain
-    // name), and of the folders its path passes through that its own
-    // decision did not make: worked out once, as the run and the absorbing
-    // of finished jobs both need them.
-    std::vector<std::string> keys, looseFolders;
+    // The keys (hashed) of the files the job may write or remove (its
+    // target, its plain name), and of the folders its path passes through
+    // that its own decision did not make: worked out once, as the run and
+    // the absorbing of finished jobs both need them.
+    std::vector<size_t> keys, looseFolders;
     // Where the target and the plain name lead, located by the run's thread.
     OutputFolder::Spot spot, plainSpot;
 };

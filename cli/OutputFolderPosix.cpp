@@ -37,7 +37,7 @@
 namespace {
 
 // A part Windows accepts as a name.
-bool IsValidPart(const std::string& part) {
+bool IsValidPart(std::string_view part) {
     return !part.empty() && !HasRefusedCharacter(part);
 }
 
@@ -45,11 +45,11 @@ bool IsValidPart(const std::string& part) {
 // than a process may hold open.
 constexpr size_t kOpenFolders = 64;
 
-// Where a path leads, once its folder was found.
-struct FileEntry {
-    std::string folder;  // the folder's key path in the tree
-    std::string key;     // the file's key
-    std::string name;    // its name as spelled here, without the dots and spaces Windows drops
+// Hashes a std::string and a std::string_view alike, so that a map keyed by
+// strings is asked with a part of a path without copying it out.
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
 
 }  // namespace
@@ -75,9 +75,15 @@ struct OutputFolder::State {
     std::vector<Folder*> open;
     // The folders found so far by their key paths (the root's own is "").
     std::unordered_map<std::string, Folder> folders;
-    // The key path of each folder path found so far, by the path as given.
-    // Never stale: folders are only ever added during a run.
-    std::unordered_map<std::string, std::string> found;
+    // Each folder path found so far, by the path as given: its key path, the
+    // folder, and its listing once read. Never stale: folders are only ever
+    // added during a run.
+    struct FoundFolder {
+        std::string keyPath;
+        Folder* folder = nullptr;
+        TreeFolder* listing = nullptr;
+    };
+    std::unordered_map<std::string, FoundFolder, TextHash, std::equal_to<>> found;
     // Which pending-file names are an entry's file (by path key), not a leftover.
     std::function<bool(const std::string&)> spare;
     std::vector<LeftoversRemoved> leftovers;
@@ -189,15 +195,12 @@ struct OutputFolder::State {
 
     // FindFolder for a folder path, remembered once found. Where it fails,
     // failed: the folder that could not be found or made.
-    bool FindFolderPath(const std::string& path, bool create, std::string& keyPath,
-                        std::string* failed = nullptr) {
+    FoundFolder* FindFolderPath(std::string_view path, bool create, std::string* failed = nullptr) {
         const auto known = found.find(path);
-        if (known != found.end()) {
-            keyPath = known->second;
-            return true;
-        }
-        const std::vector<std::string> parts = PathParts(path);
+        if (known != found.end()) return &known->second;
+        const std::vector<std::string> parts = PathParts(std::string(path));
         size_t reached = 0;
+        std::string keyPath;
         if (!FindFolder(parts, create, keyPath, reached)) {
             if (failed) {
                 const int code = errno;
@@ -206,32 +209,38 @@ struct OutputFolder::State {
                     *failed += "/" + Printable(parts[i]);
                 errno = code;
             }
-            return false;
+            return nullptr;
         }
-        found.emplace(path, keyPath);
-        return true;
+        Folder* folder = &folders[keyPath];
+        return &found.emplace(std::string(path), FoundFolder{std::move(keyPath), folder, nullptr})
+                    .first->second;
     }
 
-    // The folder and the file entry of path. False (errno set) when the
-    // folder is missing or the name is one Windows refuses.
-    bool FindFile(const std::string& path, FileEntry& entry) {
+    // Where path leads: its folder (null, errno set, when the folder is
+    // missing or the name is one Windows refuses), and the file's name as
+    // spelled here, without the dots and spaces Windows drops, and its key.
+    FoundFolder* FindFile(const std::string& path, std::string& name, std::string& key) {
         // The last part names the file, the ones before it the folder.
-        size_t end = path.find_last_not_of("\\/");
-        if (end == std::string::npos) {
+        size_t end = path.size();
+        while (end > 0 && IsPathSeparator(path[end - 1])) --end;
+        if (end == 0) {
             errno = EINVAL;
-            return false;
+            return nullptr;
         }
-        ++end;
-        const size_t begin = path.find_last_of("\\/", end - 1) + 1;  // 0 when there is none
-        const std::string last = WithoutTrailingDotsAndSpaces(path.substr(begin, end - begin));
-        if (!IsValidPart(last)) {
+        const size_t separator = LastSeparator(std::string_view(path).substr(0, end));
+        const size_t begin = separator == std::string::npos ? 0 : separator + 1;
+        std::string_view last = std::string_view(path).substr(begin, end - begin);
+        while (!last.empty() && (last.back() == '.' || last.back() == ' ')) last.remove_suffix(1);
+        if (last.empty() || HasRefusedCharacter(last)) {
             errno = EINVAL;
-            return false;
+            return nullptr;
         }
-        if (!FindFolderPath(path.substr(0, begin), false, entry.folder)) return false;
-        entry.name = tree.SystemName(last);
-        entry.key = WindowsTree::KeyOf(entry.name);
-        return true;
+        FoundFolder* folder = FindFolderPath(std::string_view(path).substr(0, begin), false);
+        if (!folder) return nullptr;
+        name = tree.SystemName(std::string(last));
+        key = WindowsTree::KeyOf(name);
+        if (!folder->listing) folder->listing = &ListingOf(folder->keyPath);
+        return folder;
     }
 };
 
@@ -268,22 +277,20 @@ bool OutputFolder::FitsWindowsPaths(const std::string& relativePath) const {
 }
 
 void OutputFolder::MakeFolders(const std::string& folder) {
-    std::string keyPath, failed;
-    if (!state_->FindFolderPath(folder, true, keyPath, &failed)) throw IoError(errno, failed);
+    std::string failed;
+    if (!state_->FindFolderPath(folder, true, &failed)) throw IoError(errno, failed);
 }
 
 OutputFolder::Spot OutputFolder::Locate(const std::string& path) {
     Spot spot;
     spot.path = path;
-    FileEntry entry;
-    if (!state_->FindFile(path, entry)) {
+    const State::FoundFolder* found = state_->FindFile(path, spot.name, spot.nameKey);
+    if (!found) {
         spot.error = errno;
         return spot;
     }
-    spot.folder = &state_->folders[entry.folder];
-    spot.listing = &state_->ListingOf(entry.folder);
-    spot.nameKey = std::move(entry.key);
-    spot.name = std::move(entry.name);
+    spot.folder = found->folder;
+    spot.listing = found->listing;
     if (const TreeName* found = spot.listing->Find(spot.nameKey)) {
         spot.isFolder = found->kind == ItemKind::Folder;
         spot.isFile = !spot.isFolder;
@@ -294,7 +301,7 @@ OutputFolder::Spot OutputFolder::Locate(const std::string& path) {
 
 std::unique_ptr<PendingFile> OutputFolder::Create(const Spot& spot) {
     if (spot.error != 0) {
-        const size_t folderEnd = spot.path.find_last_of("\\/");
+        const size_t folderEnd = LastSeparator(spot.path);
         throw IoError(
             spot.error,
             DisplayPath(folderEnd == std::string::npos ? "" : spot.path.substr(0, folderEnd)));

@@ -12,9 +12,9 @@
 
 RelativeTarget TargetOf(const std::string& entryName, const NamingOptions& options) {
     RelativeTarget t;
-    std::vector<std::string> pieces = SplitText(entryName, '.', '.');
+    std::vector<std::string_view> pieces = SplitTextViews(entryName, '.', '.');
     const size_t c = pieces.size();
-    const std::string type = LowerFold(pieces[0]);
+    const std::string type = LowerFold(std::string(pieces[0]));
     const EntryType& facts = EntryTypeFacts(type);
     t.extension = pieces[0];
     if (options.withExtensions) {

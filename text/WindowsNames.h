@@ -13,6 +13,14 @@ inline bool IsPathSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
+// Where the last separator of a path stands, or npos where it has none. (The
+// standard library's find_last_of looks each character up in the set.)
+inline size_t LastSeparator(std::string_view path) {
+    for (size_t i = path.size(); i > 0; --i)
+        if (IsPathSeparator(path[i - 1])) return i - 1;
+    return std::string_view::npos;
+}
+
 // The named parts of a path: a doubled separator collapses, as Windows reads
 // "a\\b" as "a\b", so no part is empty.
 std::vector<std::string> PathParts(const std::string& path);
