@@ -33,15 +33,23 @@ constexpr std::array<EntryType, 19> kTypes = {{
 
 constexpr EntryType kUnknownType = {"", nullptr, true, 0};
 
+// The names with their lengths, worked out once: every entry's type is
+// looked up here, several times over.
+constexpr std::array<std::string_view, kTypes.size()> kTypeNames = [] {
+    std::array<std::string_view, kTypes.size()> names{};
+    for (size_t i = 0; i < kTypes.size(); ++i) names[i] = kTypes[i].name;
+    return names;
+}();
+
 }  // namespace
 
 std::span<const EntryType> KnownEntryTypes() {
     return kTypes;
 }
 
-const EntryType& EntryTypeFacts(const std::string& type) {
-    for (const EntryType& t : kTypes)
-        if (type == t.name) return t;
+const EntryType& EntryTypeFacts(std::string_view type) {
+    for (size_t i = 0; i < kTypes.size(); ++i)
+        if (type == kTypeNames[i]) return kTypes[i];
     return kUnknownType;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "archive/DataRange.h"
 
@@ -25,7 +26,7 @@ std::span<const EntryType> KnownEntryTypes();
 
 // The facts of a type (lower case); a type the table does not know is
 // stored as gzip, with no header and no extension of its own.
-const EntryType& EntryTypeFacts(const std::string& type);
+const EntryType& EntryTypeFacts(std::string_view type);
 
 // The type of an entry: its name's first dotted piece, lower-folded
 // ("Bink.logo" is "bink").

@@ -30,7 +30,7 @@ void EntryWriter::Write(ExtractJob& job) {
     std::string path = content.inflate ? *job.plan.plain : t.Path();
     std::unique_ptr<PendingFile> file;
     try {
-        file = out_.Create(t.folder);
+        file = out_.Create(job.plan.spot);
     } catch (const IoError& e) {
         // A folder that takes no file (no permission, a read-only or full
         // disk) takes no later one either: said once, and the run ends.
@@ -42,12 +42,14 @@ void EntryWriter::Write(ExtractJob& job) {
     }
 
     std::string keptBecause;
+    bool toPlain = content.inflate;
     int64_t bytes = 0;
     ContentOutcome outcome = CopyContent(job, content, *file, bytes);
     if (outcome == ContentOutcome::NotGzip || outcome == ContentOutcome::Damaged) {
         keptBecause = outcome == ContentOutcome::NotGzip ? "its data is not gzip data"
                                                          : "its gzip data is damaged";
         path = t.Path();
+        toPlain = false;
         try {
             file->Truncate();
             outcome = CopyContent(job, content.AsStored(), *file, bytes);
@@ -70,7 +72,8 @@ void EntryWriter::Write(ExtractJob& job) {
     // The path as it stands on disk, for -v and for the report of a file kept compressed.
     const bool namesWritten = showWritten_ || !keptBecause.empty();
     try {
-        out_.Commit(std::move(file), path, namesWritten ? &job.result.written : nullptr);
+        out_.Commit(std::move(file), toPlain ? job.plan.plainSpot : job.plan.spot,
+                    namesWritten ? &job.result.written : nullptr);
     } catch (const IoError& e) {
         job.result = EntryResult::Of(EntryResult::Kind::Failed,
                                      "cannot create " + out_.DisplayPath(path) + ": " + e.Reason());
@@ -78,7 +81,9 @@ void EntryWriter::Write(ExtractJob& job) {
     }
     // With --overwrite a ".gz" file an earlier run left was emptied and then
     // taken by the decompressor, as the window's run does.
-    if (content.inflate && keptBecause.empty() && overwrite_) out_.Remove(t.Path());
+    if (content.inflate && keptBecause.empty() && overwrite_)
+        job.result.removedTarget = out_.Remove(job.plan.spot);
+    job.result.wrotePlain = toPlain;
     job.result.kind = keptBecause.empty() ? EntryResult::Kind::Written : EntryResult::Kind::Failed;
     if (!keptBecause.empty()) job.result.message = keptBecause + ": kept as " + job.result.written;
     job.result.wrote = true;

@@ -11,7 +11,7 @@
 // it waits for that entry first, so the tree is the one a single thread makes.
 // What each entry came to is reported in archive order.
 #include <cstdio>
-#include <map>
+#include <deque>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -36,6 +36,12 @@
 #include "text/TextHelpers.h"
 
 namespace {
+
+// The room of finished jobs' stored bytes kept for the next ones: at most so
+// many, each no larger than this (the stored bytes under way are bounded
+// apart from it, kBytesInFlight).
+constexpr size_t kSpareRooms = 256;
+constexpr size_t kSpareRoomBytes = 64u << 10;
 
 // The path keys of the files the archive's entries are written to, under
 // any naming options (an earlier run may have taken others), worked out the
@@ -101,16 +107,26 @@ private:
     // The entry's plan, or nothing with its result recorded: an unsafe name
     // or data outside the archive (failed), or a file already there (skipped).
     std::optional<EntryPlan> Plan(size_t order, const IndexEntry& entry);
-    // Keys of the files a job may write or remove; decisions on them wait for it.
-    std::vector<std::string> KeysOf(const EntryPlan& plan) const;
-    // The keys of the folders of a path, each folder's key as a file's: a
-    // file of such a name under way decides whether the folder can be made.
-    std::vector<std::string> FolderKeysOf(const std::string& path) const;
+    // What the run keeps of a target's folder (the naming rules' folder
+    // path): its key, the keys of the folders on its way, each as a file's
+    // (a file of such a name under way decides whether the folder can be
+    // made), and whether the run made it. Entries share a few folders.
+    struct FolderFacts {
+        std::string key;
+        std::vector<size_t> keys;  // hashed
+        bool made = false;
+    };
+    FolderFacts& FactsOf(const std::string& folder);
+    // The key of a path below a target's folder: the folder's key and the
+    // rest's, as the folder's parts end in neither dots nor spaces.
+    std::string KeyBelow(const FolderFacts& folder, const std::string& folderPath,
+                         const std::string& path) const;
     // The folders a job's path passes through that its own decision did not
     // make (a name holding "\\"): whether they are there when it writes
     // depends on later decisions that make folders.
-    std::vector<std::string> LooseFoldersOf(const RelativeTarget& target) const;
-    void WaitFor(const std::vector<std::string>& keys);
+    std::vector<size_t> LooseFoldersOf(const RelativeTarget& target) const;
+    void WaitFor(const std::vector<size_t>& keys);
+    std::vector<size_t> waitKeys_;  // the keys an entry's decision waits for
     void Queue(size_t order, const IndexEntry& entry, EntryPlan plan);
     void SubmitBatch();
     // A finished batch: its results recorded, its names no longer pending.
@@ -131,13 +147,20 @@ private:
     EntryReader reader_{1 << 20, StopIfInterrupted};
     std::vector<std::unique_ptr<EntryWriter>> writers_;  // one per worker, made on first use
     std::vector<ExtractJob> batch_;
+    std::vector<ExtractJob> done_;  // a finished batch being absorbed
     size_t batchBytes_ = 0;
     size_t bytesInFlight_ = 0;
+    // Names and folders by the hashes of their keys: two keys of one hash
+    // only make a decision wait that need not.
     // A name's key, and the job that may write it.
-    std::unordered_map<std::string, size_t> pending_;
+    std::unordered_map<size_t, size_t> pending_;
     // A folder's key, and how many jobs under way pass through it.
-    std::unordered_map<std::string, int> loose_;
-    std::map<size_t, EntryResult> results_;  // by order, until reported
+    std::unordered_map<size_t, int> loose_;
+    std::unordered_map<std::string, FolderFacts> folderFacts_;
+    // The results from reported_ on, by order, until reported.
+    std::deque<std::optional<EntryResult>> results_;
+    // Room for stored bytes that finished jobs gave back, for the next ones.
+    std::vector<std::vector<uint8_t>> spareRoom_;
     std::vector<const IndexEntry*> chosen_;
     size_t reported_ = 0;  // results reported so far
     int64_t bytesDone_ = 0;
@@ -145,33 +168,39 @@ private:
     WorkerPool<ExtractJob> pool_;    // last: its workers stop before the rest goes
 };
 
-std::vector<std::string> ExtractionRun::KeysOf(const EntryPlan& plan) const {
-    std::vector<std::string> keys{out_.PathKey(plan.target.Path())};
-    if (plan.plain) keys.push_back(out_.PathKey(*plan.plain));
-    return keys;
+ExtractionRun::FolderFacts& ExtractionRun::FactsOf(const std::string& folder) {
+    const auto known = folderFacts_.find(folder);
+    if (known != folderFacts_.end()) return known->second;
+    FolderFacts facts;
+    facts.key = out_.PathKey(folder);
+    for (size_t end = facts.key.find('/'); end != std::string::npos;
+         end = facts.key.find('/', end + 1))
+        facts.keys.push_back(
+            std::hash<std::string_view>{}(std::string_view(facts.key).substr(0, end + 1)));
+    return folderFacts_.emplace(folder, std::move(facts)).first->second;
 }
 
-std::vector<std::string> ExtractionRun::FolderKeysOf(const std::string& path) const {
-    std::vector<std::string> keys;
-    for (size_t end = path.find_first_of("\\/"); end != std::string::npos;
-         end = path.find_first_of("\\/", end + 1))
-        if (end > 0) keys.push_back(out_.PathKey(path.substr(0, end)));
-    return keys;
+std::string ExtractionRun::KeyBelow(const FolderFacts& folder, const std::string& folderPath,
+                                    const std::string& path) const {
+    if (path.size() <= folderPath.size() || path.compare(0, folderPath.size(), folderPath) != 0)
+        return out_.PathKey(path);
+    return folder.key + out_.PathKey(path.substr(folderPath.size()));
 }
 
-std::vector<std::string> ExtractionRun::LooseFoldersOf(const RelativeTarget& target) const {
-    std::vector<std::string> keys;
+std::vector<size_t> ExtractionRun::LooseFoldersOf(const RelativeTarget& target) const {
+    std::vector<size_t> keys;
     const std::string path = target.Path();
     for (size_t end = path.find_first_of("\\/", target.folder.size()); end != std::string::npos;
          end = path.find_first_of("\\/", end + 1))
-        if (end > 0) keys.push_back(out_.PathKey(path.substr(0, end)));
+        if (end > 0) keys.push_back(std::hash<std::string>{}(out_.PathKey(path.substr(0, end))));
     return keys;
 }
 
-void ExtractionRun::WaitFor(const std::vector<std::string>& keys) {
+void ExtractionRun::WaitFor(const std::vector<size_t>& keys) {
     auto held = [&] {
-        for (const std::string& key : keys) {
+        for (const size_t key : keys) {
             if (pending_.count(key) != 0) return true;
+            if (loose_.empty()) continue;
             const auto loose = loose_.find(key);
             if (loose != loose_.end() && loose->second > 0) return true;
         }
@@ -194,19 +223,29 @@ std::optional<EntryPlan> ExtractionRun::Plan(size_t order, const IndexEntry& ent
                    ContentOf(entry, target.plain.has_value()),
                    std::move(target.plain),
                    {},
+                   {},
+                   {},
                    {}};
     const RelativeTarget& t = plan.target;
-    const ExistenceNames names = ExistenceNamesOf(t.Path());
-    plan.keys = KeysOf(plan);
-    plan.looseFolders = LooseFoldersOf(t);
-    std::vector<std::string> keys = plan.keys;
-    if (!names.shortened.empty()) keys.push_back(out_.PathKey(names.shortened));
-    if (t.folderLayout)
-        for (std::string& key : FolderKeysOf(t.folder)) keys.push_back(std::move(key));
+    const std::string path = t.Path();
+    const ExistenceNames names = ExistenceNamesOf(path);
+    FolderFacts& folder = FactsOf(t.folder);
+    const std::hash<std::string> hash;
+    plan.keys.push_back(hash(KeyBelow(folder, t.folder, path)));
+    if (plan.plain) plan.keys.push_back(hash(KeyBelow(folder, t.folder, *plan.plain)));
+    if (t.name.find_first_of("\\/") != std::string::npos) plan.looseFolders = LooseFoldersOf(t);
+    std::vector<size_t>& keys = waitKeys_;
+    keys = plan.keys;
+    // For a ".gz" target the shorter name is the plain one.
+    const bool shortenedIsPlain = plan.plain && names.shortened == *plan.plain;
+    if (!names.shortened.empty() && !shortenedIsPlain)
+        keys.push_back(hash(KeyBelow(folder, t.folder, names.shortened)));
+    if (t.folderLayout) keys.insert(keys.end(), folder.keys.begin(), folder.keys.end());
     WaitFor(keys);
-    if (t.folderLayout) {
+    if (t.folderLayout && !folder.made) {
         try {
             out_.MakeFolders(t.folder);
+            folder.made = true;
         } catch (const IoError& e) {
             // Where no folder can be made (no permission, a read-only or
             // full disk), no later entry fares better: said once, and the
@@ -219,8 +258,21 @@ std::optional<EntryPlan> ExtractionRun::Plan(size_t order, const IndexEntry& ent
             }
         }
     }
-    if (SkipsAsExisting(names, options_.overwrite,
-                        [this](const std::string& path) { return out_.FileExists(path); })) {
+    // The target and the plain name are located where the existence rule
+    // asks about them, or after.
+    bool located = false, plainLocated = false;
+    const auto isFile = [&](const std::string& asked) {
+        if (asked == path) {
+            plan.spot = out_.Locate(path);
+            located = true;
+            return plan.spot.isFile;
+        }
+        if (!shortenedIsPlain) return out_.Locate(asked).isFile;
+        plan.plainSpot = out_.Locate(asked);
+        plainLocated = true;
+        return plan.plainSpot.isFile;
+    };
+    if (SkipsAsExisting(names, options_.overwrite, isFile)) {
         Record(order, EntryResult::Of(EntryResult::Kind::Skipped));
         return std::nullopt;
     }
@@ -233,6 +285,8 @@ std::optional<EntryPlan> ExtractionRun::Plan(size_t order, const IndexEntry& ent
                                    ") runs past the end of the archive"));
         return std::nullopt;
     }
+    if (!located) plan.spot = out_.Locate(path);
+    if (plan.plain && !plainLocated) plan.plainSpot = out_.Locate(*plan.plain);
     return plan;
 }
 
@@ -244,6 +298,10 @@ void ExtractionRun::Queue(size_t order, const IndexEntry& entry, EntryPlan plan)
     // The content travels whole where it may; larger ones the worker reads
     // in pieces itself.
     if (job.plan.content.HeldWhole()) {
+        if (!spareRoom_.empty()) {
+            job.stored = std::move(spareRoom_.back());
+            spareRoom_.pop_back();
+        }
         if (reader_.ReadWhole(archive_, job.plan.content.range, job.stored) ==
             EntryReader::Outcome::Ended) {
             Record(order, EntryResult::Of(EntryResult::Kind::Failed,
@@ -251,32 +309,41 @@ void ExtractionRun::Queue(size_t order, const IndexEntry& entry, EntryPlan plan)
             return;
         }
     }
-    for (const std::string& key : job.plan.keys) pending_[key] = order;
-    for (const std::string& key : job.plan.looseFolders) ++loose_[key];
+    for (const size_t key : job.plan.keys) pending_[key] = order;
+    for (const size_t key : job.plan.looseFolders) ++loose_[key];
     batchBytes_ += job.stored.size();
     bytesInFlight_ += job.stored.size();
     batch_.push_back(std::move(job));
     if (batch_.size() >= batchEntries_ || batchBytes_ >= kBatchBytes) SubmitBatch();
-    std::vector<ExtractJob> done;
-    while (pool_.TakeDoneIfAny(done)) Absorb(done);
-    while (bytesInFlight_ > kBytesInFlight && pool_.TakeDone(done)) Absorb(done);
+    while (pool_.TakeDoneIfAny(done_)) Absorb(done_);
+    while (bytesInFlight_ > kBytesInFlight && pool_.TakeDone(done_)) Absorb(done_);
 }
 
 void ExtractionRun::SubmitBatch() {
     if (batch_.empty()) return;
     pool_.Submit(std::move(batch_));
     batch_.clear();
+    batch_.reserve(batchEntries_);
     batchBytes_ = 0;
 }
 
 void ExtractionRun::Absorb(std::vector<ExtractJob>& batch) {
     for (ExtractJob& job : batch) {
-        for (const std::string& key : job.plan.keys) {
+        // The tree learns what the job did before anything waits no more for it.
+        if (job.result.wrote)
+            out_.Wrote(job.result.wrotePlain ? job.plan.plainSpot : job.plan.spot);
+        if (job.result.removedTarget) out_.Removed(job.plan.spot);
+        for (const size_t key : job.plan.keys) {
             const auto found = pending_.find(key);
             if (found != pending_.end() && found->second == job.order) pending_.erase(found);
         }
-        for (const std::string& key : job.plan.looseFolders) --loose_[key];
+        for (const size_t key : job.plan.looseFolders)
+            if (--loose_[key] == 0) loose_.erase(key);
         bytesInFlight_ -= job.stored.size();
+        // The room of an ordinary entry serves the next one; a large one goes.
+        if (job.stored.capacity() > 0 && job.stored.capacity() <= kSpareRoomBytes &&
+            spareRoom_.size() < kSpareRooms)
+            spareRoom_.push_back(std::move(job.stored));
         // Nothing more is started; what was handed over is finished, so that
         // every entry before this one is written as one thread writes it.
         if (job.result.kind == EntryResult::Kind::EndsRun)
@@ -288,7 +355,9 @@ void ExtractionRun::Absorb(std::vector<ExtractJob>& batch) {
 }
 
 void ExtractionRun::Record(size_t order, EntryResult result) {
-    results_[order] = std::move(result);
+    const size_t at = order - reported_;
+    if (results_.size() <= at) results_.resize(at + 1);
+    results_[at] = std::move(result);
 }
 
 void ExtractionRun::EndRunAt(size_t order, EntryResult result) {
@@ -297,9 +366,8 @@ void ExtractionRun::EndRunAt(size_t order, EntryResult result) {
 }
 
 void ExtractionRun::ReportInOrder() {
-    for (auto next = results_.begin(); next != results_.end() && next->first == reported_;
-         next = results_.erase(next), ++reported_) {
-        const EntryResult& r = next->second;
+    for (; !results_.empty() && results_.front(); results_.pop_front(), ++reported_) {
+        const EntryResult& r = *results_.front();
         const IndexEntry& entry = *chosen_[reported_];
         // After the entry that ended the run, only what was written anyway.
         if (endedAt_ && reported_ > *endedAt_ && !r.wrote) continue;

@@ -12,6 +12,7 @@
 
 #include "archive/EntryContent.h"
 #include "archive/IndexWalk.h"
+#include "cli/OutputFolder.h"
 #include "extract/EntryNaming.h"
 
 // What the naming rules make of one entry that is to be written.
@@ -22,11 +23,13 @@ struct EntryPlan {
     // The name less ".gz" that an inflated entry gets; none when the entry is
     // not inflated, or no name would be left.
     std::optional<std::string> plain;
-    // Keys of the files the job may write or remove (its target, its plain
-    // name), and of the folders its path passes through that its own
-    // decision did not make: worked out once, as the run and the absorbing
-    // of finished jobs both need them.
-    std::vector<std::string> keys, looseFolders;
+    // The keys (hashed) of the files the job may write or remove (its
+    // target, its plain name), and of the folders its path passes through
+    // that its own decision did not make: worked out once, as the run and
+    // the absorbing of finished jobs both need them.
+    std::vector<size_t> keys, looseFolders;
+    // Where the target and the plain name lead, located by the run's thread.
+    OutputFolder::Spot spot, plainSpot;
 };
 
 // What came of one entry, as the report tells it.
@@ -39,10 +42,12 @@ struct EntryResult {
         EndsRun,  // an output could not be written: the run ends here
     };
     Kind kind = Kind::Untouched;
-    std::string message;  // for Failed and EndsRun
-    bool wrote = false;   // a file was written
-    std::string written;  // its path as it stands on disk, for -v
-    int64_t bytes = 0;    // bytes written
+    std::string message;         // for Failed and EndsRun
+    bool wrote = false;          // a file was written
+    std::string written;         // its path as it stands on disk, for -v
+    int64_t bytes = 0;           // bytes written
+    bool wrotePlain = false;     // the file went to the plain name, not the target
+    bool removedTarget = false;  // a file at the target went (a ".gz" an earlier run left)
 
     static EntryResult Of(Kind kind, std::string message = {}) {
         EntryResult r;

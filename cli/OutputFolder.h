@@ -10,9 +10,12 @@
 // dots and spaces of a file name are dropped, as Windows drops them. Symbolic links below the
 // folder are never followed. Failures raise IoError.
 //
-// Several threads may use one folder at once. Calls for different paths do
-// not disturb each other; the caller keeps calls that concern one path (its
-// PathKey) in order.
+// The run's own thread asks about the tree and changes it (MakeFolders,
+// Locate, Wrote, Removed): it decides in archive order, and where a decision
+// depends on a file still being written it waits for that file first. The
+// workers that write the files only create, name and remove them where the
+// run's thread located them (Create, Commit, Remove): no lookup of theirs
+// waits for the run's thread or for one another.
 #pragma once
 
 #include <functional>
@@ -23,7 +26,15 @@
 #include "files/PendingFile.h"
 #include "text/CodePage.h"
 
+#ifndef _WIN32
+class TreeFolder;
+#endif
+
 class OutputFolder {
+#ifndef _WIN32
+    struct Folder;  // a folder below the root, as the run found or made it
+#endif
+
 public:
     // root: the folder as the user named it, in the system's own form;
     // page: the code page the names of the paths given are written in.
@@ -44,18 +55,38 @@ public:
     // missing parts. Raises IoError with the system's reason, naming the
     // folder that could not be made.
     void MakeFolders(const std::string& folder);
-    // True only for a file (or a link, which is never followed).
-    bool FileExists(const std::string& path);
-    // A new, empty file in folder, named once committed.
-    std::unique_ptr<PendingFile> Create(const std::string& folder);
-    // Puts the finished file in place as path; a file already there (in any
-    // letter case) is replaced and keeps its spelling. On failure the pending
-    // file is removed. With shownAs, the path the file now has, spelled as
-    // it stands on disk, as the user's system shows it.
-    void Commit(std::unique_ptr<PendingFile> file, const std::string& path,
-                std::string* shownAs = nullptr);
-    // Removes the file at path, if there is one.
-    void Remove(const std::string& path);
+
+    // Where a path leads, as the run's thread finds it: its folder, the
+    // name it has or gets there, and what stands there now. A spot whose
+    // folder is missing, or whose name Windows refuses, is still a spot:
+    // creating or naming a file there fails with the reason.
+    struct Spot {
+        std::string path;       // the relative path located
+        bool isFile = false;    // a file (or a link, which is never followed) stands there
+        bool isFolder = false;  // a folder does
+#ifndef _WIN32
+        int error = 0;  // errno where the path leads nowhere
+        Folder* folder = nullptr;
+        TreeFolder* listing = nullptr;
+        std::string nameKey;  // the name's key in its folder
+        std::string name;     // spelled as it stands there, or as it will
+#endif
+    };
+    Spot Locate(const std::string& path);
+    // A new, empty file in the spot's folder, named once committed.
+    std::unique_ptr<PendingFile> Create(const Spot& spot);
+    // Puts the finished file in place at the spot; a file already there (in
+    // any letter case) is replaced and keeps its spelling. On failure the
+    // pending file is removed. With shownAs, the path the file now has,
+    // spelled as it stands on disk, as the user's system shows it.
+    void Commit(std::unique_ptr<PendingFile> file, const Spot& spot,
+                std::string* shownAs = nullptr) const;
+    // Removes the file at the spot, if one was there; true when it went.
+    bool Remove(const Spot& spot) const;
+    // What a worker did at a spot, told by the run's thread once it is done,
+    // before any decision that may depend on it.
+    void Wrote(const Spot& spot);
+    void Removed(const Spot& spot);
 
     // Pending files that an ended run left (files/PendingLeftovers.h) are
     // removed from each folder the run looks into, the first time, before it

@@ -8,6 +8,11 @@
 // through its path, and never through a link: when a folder is removed or
 // replaced (by a file, or a link to elsewhere) while the run goes on, what is
 // still to be written there fails and is reported, and nothing lands outside.
+//
+// The tree and the maps are the run's thread's alone. The workers reach a
+// folder through the spot the run's thread located: its handle, opened on
+// first use and closed again when too many are open, is all they share, under
+// a lock of its own.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,63 +37,73 @@
 namespace {
 
 // A part Windows accepts as a name.
-bool IsValidPart(const std::string& part) {
+bool IsValidPart(std::string_view part) {
     return !part.empty() && !HasRefusedCharacter(part);
 }
-
-// A folder below the root that the run has found or made.
-struct Folder {
-    std::vector<std::string> names;      // its path from the root, as spelled on disk
-    std::shared_ptr<OpenFolder> handle;  // open, or null until needed again
-    bool listed = false;                 // its names were read (or the folder is new)
-};
 
 // Open folders at most, besides the root: an archive may have more folders
 // than a process may hold open.
 constexpr size_t kOpenFolders = 64;
 
-// Where a path leads, once its folder was found.
-struct FileEntry {
-    std::string folder;  // the folder's key path in the tree
-    std::string key;     // the file's key
-    std::string name;    // its name as spelled here, without the dots and spaces Windows drops
+// Hashes a std::string and a std::string_view alike, so that a map keyed by
+// strings is asked with a part of a path without copying it out.
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
 
 }  // namespace
+
+// A folder below the root that the run has found or made.
+struct OutputFolder::Folder {
+    // Its path from the root, as spelled on disk; set once, when the folder
+    // is first found, and read by the workers from then on.
+    std::vector<std::string> names;
+    std::shared_ptr<OpenFolder> handle;  // open, or null until needed again (handleMutex)
+    bool named = false;                  // names is set
+    bool listed = false;                 // its names were read (or the folder is new)
+};
 
 struct OutputFolder::State {
     std::string root;
     std::string windowsRoot;  // the root as Wine names it, ending in "\"
     // What the disk holds below the root, as far as the run has looked.
     WindowsTree tree;
-    // Guards the tree and the maps below; the system calls that create,
-    // name and write files run outside it.
-    std::mutex mutex;
     std::shared_ptr<OpenFolder> rootHandle;
+    // Guards the folders' handles and the list of those open.
+    std::mutex handleMutex;
+    std::vector<Folder*> open;
     // The folders found so far by their key paths (the root's own is "").
     std::unordered_map<std::string, Folder> folders;
-    // The key path of each folder path found so far, by the path as given.
-    // Never stale: folders are only ever added during a run.
-    std::unordered_map<std::string, std::string> found;
-    size_t openCount = 0;
+    // Each folder path found so far, by the path as given: its key path, the
+    // folder, and its listing once read. Never stale: folders are only ever
+    // added during a run.
+    struct FoundFolder {
+        std::string keyPath;
+        Folder* folder = nullptr;
+        TreeFolder* listing = nullptr;
+    };
+    std::unordered_map<std::string, FoundFolder, TextHash, std::equal_to<>> found;
     // Which pending-file names are an entry's file (by path key), not a leftover.
     std::function<bool(const std::string&)> spare;
     std::vector<LeftoversRemoved> leftovers;
 
     explicit State(const CodePage& page) : tree(page) {}
 
-    // The folder's handle, reached from the root part by part.
+    // The folder's handle, reached from the root part by part. Any thread.
     std::shared_ptr<OpenFolder> Handle(Folder& folder) {
         if (folder.names.empty()) return rootHandle;
+        const std::lock_guard<std::mutex> lock(handleMutex);
         if (folder.handle) return folder.handle;
-        if (openCount >= kOpenFolders) {
-            for (auto& [path, f] : folders) f.handle.reset();
-            openCount = 0;
+        if (open.size() >= kOpenFolders) {
+            // A file under way keeps its folder's handle until it is named.
+            for (Folder* f : open) f->handle.reset();
+            open.clear();
         }
         std::shared_ptr<OpenFolder> handle = rootHandle;
         for (const std::string& name : folder.names) handle = handle->OpenChild(name);
         folder.handle = handle;
-        ++openCount;
+        open.push_back(&folder);
         return handle;
     }
 
@@ -168,7 +183,11 @@ struct OutputFolder::State {
                 folders[at + key + "/"].listed = true;  // new, so known to be empty
             }
             at += key + "/";
-            folders[at].names = std::move(names);
+            Folder& found = folders[at];
+            if (!found.named) {
+                found.names = std::move(names);
+                found.named = true;
+            }
         }
         keyPath = at;
         return true;
@@ -176,15 +195,12 @@ struct OutputFolder::State {
 
     // FindFolder for a folder path, remembered once found. Where it fails,
     // failed: the folder that could not be found or made.
-    bool FindFolderPath(const std::string& path, bool create, std::string& keyPath,
-                        std::string* failed = nullptr) {
+    FoundFolder* FindFolderPath(std::string_view path, bool create, std::string* failed = nullptr) {
         const auto known = found.find(path);
-        if (known != found.end()) {
-            keyPath = known->second;
-            return true;
-        }
-        const std::vector<std::string> parts = PathParts(path);
+        if (known != found.end()) return &known->second;
+        const std::vector<std::string> parts = PathParts(std::string(path));
         size_t reached = 0;
+        std::string keyPath;
         if (!FindFolder(parts, create, keyPath, reached)) {
             if (failed) {
                 const int code = errno;
@@ -193,32 +209,38 @@ struct OutputFolder::State {
                     *failed += "/" + Printable(parts[i]);
                 errno = code;
             }
-            return false;
+            return nullptr;
         }
-        found.emplace(path, keyPath);
-        return true;
+        Folder* folder = &folders[keyPath];
+        return &found.emplace(std::string(path), FoundFolder{std::move(keyPath), folder, nullptr})
+                    .first->second;
     }
 
-    // The folder and the file entry of path. False (errno set) when the
-    // folder is missing or the name is one Windows refuses.
-    bool FindFile(const std::string& path, FileEntry& entry) {
+    // Where path leads: its folder (null, errno set, when the folder is
+    // missing or the name is one Windows refuses), and the file's name as
+    // spelled here, without the dots and spaces Windows drops, and its key.
+    FoundFolder* FindFile(const std::string& path, std::string& name, std::string& key) {
         // The last part names the file, the ones before it the folder.
-        size_t end = path.find_last_not_of("\\/");
-        if (end == std::string::npos) {
+        size_t end = path.size();
+        while (end > 0 && IsPathSeparator(path[end - 1])) --end;
+        if (end == 0) {
             errno = EINVAL;
-            return false;
+            return nullptr;
         }
-        ++end;
-        const size_t begin = path.find_last_of("\\/", end - 1) + 1;  // 0 when there is none
-        const std::string last = WithoutTrailingDotsAndSpaces(path.substr(begin, end - begin));
-        if (!IsValidPart(last)) {
+        const size_t separator = LastSeparator(std::string_view(path).substr(0, end));
+        const size_t begin = separator == std::string::npos ? 0 : separator + 1;
+        std::string_view last = std::string_view(path).substr(begin, end - begin);
+        while (!last.empty() && (last.back() == '.' || last.back() == ' ')) last.remove_suffix(1);
+        if (last.empty() || HasRefusedCharacter(last)) {
             errno = EINVAL;
-            return false;
+            return nullptr;
         }
-        if (!FindFolderPath(path.substr(0, begin), false, entry.folder)) return false;
-        entry.name = tree.SystemName(last);
-        entry.key = WindowsTree::KeyOf(entry.name);
-        return true;
+        FoundFolder* folder = FindFolderPath(std::string_view(path).substr(0, begin), false);
+        if (!folder) return nullptr;
+        name = tree.SystemName(std::string(last));
+        key = WindowsTree::KeyOf(name);
+        if (!folder->listing) folder->listing = &ListingOf(folder->keyPath);
+        return folder;
     }
 };
 
@@ -241,7 +263,7 @@ void OutputFolder::Prepare() {
         throw IoError(errno, state_->root);
     // The folder the user named may be a link; those below it never are.
     state_->rootHandle = OpenFolder::Open(state_->root);
-    state_->folders[""] = Folder{};
+    state_->folders[""].named = true;
 }
 
 bool OutputFolder::Holds(const std::string& relativePath) const {
@@ -255,79 +277,70 @@ bool OutputFolder::FitsWindowsPaths(const std::string& relativePath) const {
 }
 
 void OutputFolder::MakeFolders(const std::string& folder) {
-    const std::lock_guard<std::mutex> lock(state_->mutex);
-    std::string keyPath, failed;
-    if (!state_->FindFolderPath(folder, true, keyPath, &failed)) throw IoError(errno, failed);
+    std::string failed;
+    if (!state_->FindFolderPath(folder, true, &failed)) throw IoError(errno, failed);
 }
 
-bool OutputFolder::FileExists(const std::string& path) {
-    const std::lock_guard<std::mutex> lock(state_->mutex);
-    FileEntry entry;
-    if (!state_->FindFile(path, entry)) return false;
-    const TreeName* found = state_->ListingOf(entry.folder).Find(entry.key);
-    return found && found->kind != ItemKind::Folder;
-}
-
-std::unique_ptr<PendingFile> OutputFolder::Create(const std::string& folder) {
-    std::shared_ptr<OpenFolder> handle;
-    {
-        const std::lock_guard<std::mutex> lock(state_->mutex);
-        std::string keyPath;
-        if (!state_->FindFolderPath(folder, false, keyPath))
-            throw IoError(errno, DisplayPath(folder));
-        handle = state_->Handle(state_->folders[keyPath]);
+OutputFolder::Spot OutputFolder::Locate(const std::string& path) {
+    Spot spot;
+    spot.path = path;
+    const State::FoundFolder* found = state_->FindFile(path, spot.name, spot.nameKey);
+    if (!found) {
+        spot.error = errno;
+        return spot;
     }
-    return std::make_unique<PendingFile>(std::move(handle));
-}
-
-void OutputFolder::Commit(std::unique_ptr<PendingFile> file, const std::string& path,
-                          std::string* shownAs) {
-    FileEntry entry;
-    std::shared_ptr<OpenFolder> handle;
-    {
-        const std::lock_guard<std::mutex> lock(state_->mutex);
-        if (!state_->FindFile(path, entry)) {
-            if (errno == EINVAL)
-                throw IoError(EINVAL, DisplayPath(path), "the name is not valid on Windows");
-            throw IoError(errno, DisplayPath(path));
-        }
-        if (const TreeName* found = state_->ListingOf(entry.folder).Find(entry.key)) {
-            if (found->kind == ItemKind::Folder) throw IoError(EISDIR, DisplayPath(path));
-            entry.name = found->spelling;  // the first spelling stays
-        }
-        if (shownAs)
-            *shownAs =
-                state_->Shown(state_->folders[entry.folder]) + "/" + ShownAsTyped(entry.name);
-        handle = state_->Handle(state_->folders[entry.folder]);
+    spot.folder = found->folder;
+    spot.listing = found->listing;
+    if (const TreeName* found = spot.listing->Find(spot.nameKey)) {
+        spot.isFolder = found->kind == ItemKind::Folder;
+        spot.isFile = !spot.isFolder;
+        if (spot.isFile) spot.name = found->spelling;  // the first spelling stays
     }
-    file->Commit(handle, entry.name);
-    const std::lock_guard<std::mutex> lock(state_->mutex);
-    state_->ListingOf(entry.folder).PutFile(entry.key, entry.name);
+    return spot;
 }
 
-void OutputFolder::Remove(const std::string& path) {
-    const std::lock_guard<std::mutex> lock(state_->mutex);
-    FileEntry entry;
-    if (!state_->FindFile(path, entry)) return;
-    TreeFolder& listing = state_->ListingOf(entry.folder);
-    const TreeName* found = listing.Find(entry.key);
-    if (!found || found->kind == ItemKind::Folder) return;
+std::unique_ptr<PendingFile> OutputFolder::Create(const Spot& spot) {
+    if (spot.error != 0) {
+        const size_t folderEnd = LastSeparator(spot.path);
+        throw IoError(
+            spot.error,
+            DisplayPath(folderEnd == std::string::npos ? "" : spot.path.substr(0, folderEnd)));
+    }
+    return std::make_unique<PendingFile>(state_->Handle(*spot.folder));
+}
+
+void OutputFolder::Commit(std::unique_ptr<PendingFile> file, const Spot& spot,
+                          std::string* shownAs) const {
+    if (spot.error == EINVAL)
+        throw IoError(EINVAL, DisplayPath(spot.path), "the name is not valid on Windows");
+    if (spot.error != 0) throw IoError(spot.error, DisplayPath(spot.path));
+    if (spot.isFolder) throw IoError(EISDIR, DisplayPath(spot.path));
+    if (shownAs) *shownAs = state_->Shown(*spot.folder) + "/" + ShownAsTyped(spot.name);
+    file->Commit(state_->Handle(*spot.folder), spot.name);
+}
+
+bool OutputFolder::Remove(const Spot& spot) const {
+    if (spot.error != 0 || !spot.isFile) return false;
     try {
-        if (unlinkat(state_->Handle(state_->folders[entry.folder])->Descriptor(),
-                     found->spelling.c_str(), 0) == 0)
-            listing.Erase(entry.key);
+        return unlinkat(state_->Handle(*spot.folder)->Descriptor(), spot.name.c_str(), 0) == 0;
     } catch (const IoError&) {
-        // The folder is gone: so is the file.
+        return false;  // the folder is gone: so is the file
     }
+}
+
+void OutputFolder::Wrote(const Spot& spot) {
+    if (spot.listing) spot.listing->PutFile(spot.nameKey, spot.name);
+}
+
+void OutputFolder::Removed(const Spot& spot) {
+    if (spot.listing) spot.listing->Erase(spot.nameKey);
 }
 
 void OutputFolder::SpareFromLeftovers(std::function<bool(const std::string& pathKey)> spare) {
-    const std::lock_guard<std::mutex> lock(state_->mutex);
     state_->spare = std::move(spare);
 }
 
 std::vector<OutputFolder::LeftoversRemoved> OutputFolder::TakeLeftoversRemoved() {
-    const std::lock_guard<std::mutex> lock(state_->mutex);
     return std::move(state_->leftovers);
 }
 

@@ -85,11 +85,17 @@ void OutputFolder::MakeFolders(const std::string& folder) {
                       DisplayPath(folder.substr(0, folder.find_last_not_of("\\/") + 1)));
 }
 
-bool OutputFolder::FileExists(const std::string& path) {
-    return !path.empty() && ::FileExists(state_->root + path);
+OutputFolder::Spot OutputFolder::Locate(const std::string& path) {
+    Spot spot;
+    spot.path = path;
+    // What stands there matters only for the existence rule: the system
+    // itself refuses to name a file over a folder.
+    spot.isFile = !path.empty() && ::FileExists(state_->root + path);
+    return spot;
 }
 
-std::unique_ptr<PendingFile> OutputFolder::Create(const std::string& folder) {
+std::unique_ptr<PendingFile> OutputFolder::Create(const Spot& spot) {
+    const std::string folder = spot.path.substr(0, spot.path.find_last_of("\\/") + 1);
     {
         // The first file made in a folder: what an ended run left there goes first.
         const std::lock_guard<std::mutex> lock(state_->mutex);
@@ -109,8 +115,9 @@ std::unique_ptr<PendingFile> OutputFolder::Create(const std::string& folder) {
     return std::make_unique<PendingFile>(state_->root + folder);
 }
 
-void OutputFolder::Commit(std::unique_ptr<PendingFile> file, const std::string& path,
-                          std::string* shownAs) {
+void OutputFolder::Commit(std::unique_ptr<PendingFile> file, const Spot& spot,
+                          std::string* shownAs) const {
+    const std::string& path = spot.path;
     std::string target = state_->root + path;
     // The name the file gets: the system drops the dots and spaces that end it.
     const std::vector<std::string> parts = PathParts(path);
@@ -135,9 +142,13 @@ void OutputFolder::Commit(std::unique_ptr<PendingFile> file, const std::string& 
     }
 }
 
-void OutputFolder::Remove(const std::string& path) {
-    if (!path.empty()) EraseFile(state_->root + path);
+bool OutputFolder::Remove(const Spot& spot) const {
+    return !spot.path.empty() && EraseFile(state_->root + spot.path);
 }
+
+// The system keeps the tree itself.
+void OutputFolder::Wrote(const Spot&) {}
+void OutputFolder::Removed(const Spot&) {}
 
 void OutputFolder::SpareFromLeftovers(std::function<bool(const std::string& pathKey)> spare) {
     const std::lock_guard<std::mutex> lock(state_->mutex);

@@ -2,6 +2,7 @@
 
 #include "extract/PathSafety.h"
 #include "gzip/GzName.h"
+#include "text/WindowsNames.h"
 
 TargetPlan PlanTarget(const std::string& entryName, const NamingOptions& naming,
                       const OutputFolder& folder) {
@@ -12,6 +13,11 @@ TargetPlan PlanTarget(const std::string& entryName, const NamingOptions& naming,
         plan.verdict = TargetVerdict::Unsafe;
     else if (!folder.FitsWindowsPaths(path))
         plan.verdict = TargetVerdict::TooLong;
+    // Separators are not among the refused characters: the whole path
+    // holds one where a part of it does. Windows makes no file of such a
+    // name, so neither does the tree that stands for what it makes.
+    else if (HasRefusedCharacter(path))
+        plan.verdict = TargetVerdict::Refused;
     else if (plan.target.decompress)
         plan.plain = PlainNameOf(path);
     return plan;
@@ -19,5 +25,8 @@ TargetPlan PlanTarget(const std::string& entryName, const NamingOptions& naming,
 
 std::string NotWrittenReason(TargetVerdict verdict) {
     if (verdict == TargetVerdict::TooLong) return "its path would be longer than Windows allows";
+    if (verdict == TargetVerdict::Refused)
+        return "its name holds a character Windows refuses in file names "
+               "(a control character or one of \" * : < > ? |)";
     return "its name would lead outside the folder, or name a device or a stream";
 }

@@ -14,6 +14,7 @@ enum class TargetVerdict {
     Writable,
     Unsafe,   // it would lead outside the folder, or name a device or a stream
     TooLong,  // its path would be longer than Windows allows
+    Refused,  // a part of its path holds a character Windows refuses in names
 };
 
 struct TargetPlan {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -115,10 +116,8 @@ private:
         }
     }
 
-    bool Stopping() {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        return stopping_;
-    }
+    // Asked before every job: read without the lock the workers share.
+    bool Stopping() const { return stopping_.load(std::memory_order_relaxed); }
 
     void Serve(unsigned worker) {
         for (;;) {
@@ -147,7 +146,7 @@ private:
     std::deque<std::vector<Job>> queued_;
     std::deque<std::vector<Job>> done_;
     size_t underway_ = 0;  // batches submitted and not yet taken back
-    bool stopping_ = false;
+    std::atomic<bool> stopping_{false};
     bool closing_ = false;
     std::exception_ptr error_;
 };

@@ -10,34 +10,38 @@
 #include "text/TextHelpers.h"
 #include "text/WindowsNames.h"
 
-namespace {
-
-std::string ExtensionFor(const std::string& entryType, const std::string& firstPiece) {
-    const char* extension = EntryTypeFacts(entryType).extension;
-    return extension ? extension : firstPiece;
-}
-
-}  // namespace
-
 RelativeTarget TargetOf(const std::string& entryName, const NamingOptions& options) {
     RelativeTarget t;
-    std::vector<std::string> pieces = SplitText(entryName, '.', '.');
+    std::vector<std::string_view> pieces = SplitTextViews(entryName, '.', '.');
     const size_t c = pieces.size();
-    const std::string type = LowerFold(pieces[0]);
+    const std::string type = LowerFold(std::string(pieces[0]));
+    const EntryType& facts = EntryTypeFacts(type);
     t.extension = pieces[0];
     if (options.withExtensions) {
-        t.extension = ExtensionFor(type, pieces[0]);
+        if (facts.extension) t.extension = facts.extension;
         pieces[c - 1] = t.extension;
     }
     t.folderLayout = options.createDirectories;
     if (t.folderLayout) {
-        for (size_t k = 0; k + 2 < c; ++k) t.folder += pieces[k] + "\\";
-        if (c >= 2) t.name = pieces[c - 2] + "." + pieces[c - 1];
+        for (size_t k = 0; k + 2 < c; ++k) {
+            t.folder += pieces[k];
+            t.folder += '\\';
+        }
+        if (c >= 2) {
+            t.name.reserve(pieces[c - 2].size() + 1 + pieces[c - 1].size() + 3);
+            t.name += pieces[c - 2];
+            t.name += '.';
+            t.name += pieces[c - 1];
+        }
     } else {
+        t.name.reserve(entryName.size() + 3);
         t.name = pieces[0];
-        for (size_t k = 1; k < c; ++k) t.name += "." + pieces[k];
+        for (size_t k = 1; k < c; ++k) {
+            t.name += '.';
+            t.name += pieces[k];
+        }
     }
-    t.decompress = EntryTypeFacts(type).storedAsGzip && options.withExtensions && options.gzipReady;
+    t.decompress = facts.storedAsGzip && options.withExtensions && options.gzipReady;
     if (t.decompress) t.name = GzNameOf(t.name);
     return t;
 }

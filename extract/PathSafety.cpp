@@ -11,7 +11,8 @@ namespace {
 // One named path component: not empty, no ":" or NUL, no trailing "." or " ", no device.
 bool IsPlainComponent(std::string_view component) {
     if (component.empty()) return false;
-    if (component.find_first_of(std::string_view(":\0", 2)) != std::string_view::npos) return false;
+    for (const char c : component)
+        if (c == ':' || c == '\0') return false;
     // Covers "." and "..", and every name that Windows would strip to another one.
     if (component.back() == '.' || component.back() == ' ') return false;
     return !IsDeviceName(component);
@@ -49,7 +50,7 @@ bool IsSafeBelow(const std::string& relativePath, bool leadingSeparatorCollapses
 bool FitsWindowsPaths(const std::string& folder, const std::string& relativePath) {
     if (folder.size() + relativePath.size() > kLongestFilePath) return false;
     // The folders made below the folder: the file's own is the longest.
-    const size_t last = relativePath.find_last_of("\\/");
+    const size_t last = LastSeparator(relativePath);
     return last == std::string::npos || folder.size() + last <= kLongestFolderPath;
 }
 

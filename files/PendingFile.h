@@ -75,6 +75,7 @@ private:
     // The file without a name cannot be named: its bytes go into a file
     // with a temporary name in folder instead.
     void NameByCopy(const std::shared_ptr<const OpenFolder>& folder);
-    void Close(const std::string& shownAs);
+    // Closes the file named name in folder (named in a failure only).
+    void Close(const OpenFolder& folder, const std::string& name);
 #endif
 };

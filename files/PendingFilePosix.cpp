@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <utility>
 #include <vector>
 
@@ -23,8 +24,10 @@ namespace {
 // Names a file that has none in folder. Through /proc: naming it through its
 // own descriptor (AT_EMPTY_PATH) needs a privilege.
 int LinkAnonymous(int fd, int folder, const std::string& name) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    return linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW);
+    char self[32] = "/proc/self/fd/";
+    constexpr size_t kPrefix = sizeof "/proc/self/fd/" - 1;
+    *std::to_chars(self + kPrefix, self + sizeof self - 1, fd).ptr = '\0';
+    return linkat(AT_FDCWD, self, folder, name.c_str(), AT_SYMLINK_FOLLOW);
 }
 
 // A name for a temporary file; the object's address tells the pending files
@@ -161,15 +164,15 @@ void PendingFile::NameByCopy(const std::shared_ptr<const OpenFolder>& folder) {
     close(anonymous);
 }
 
-void PendingFile::Close(const std::string& shownAs) {
+void PendingFile::Close(const OpenFolder& folder, const std::string& name) {
     const int fd = fd_;
     fd_ = -1;
-    if (close(fd) != 0) throw IoError(errno, shownAs);
+    if (close(fd) != 0) throw IoError(errno, folder.PathOf(name));
 }
 
 void PendingFile::Commit(const std::shared_ptr<const OpenFolder>& folder, const std::string& name) {
     if (!partial_) {
-        if (LinkAnonymous(fd_, folder->Descriptor(), name) == 0) return Close(folder->PathOf(name));
+        if (LinkAnonymous(fd_, folder->Descriptor(), name) == 0) return Close(*folder, name);
         const int code = errno;
         if (code == EEXIST) {
             // A file is there to replace: name this one beside it, then rename.
@@ -187,7 +190,7 @@ void PendingFile::Commit(const std::shared_ptr<const OpenFolder>& folder, const 
                  name.c_str()) != 0)
         throw IoError(errno, folder->PathOf(name));
     partial_->Keep();
-    Close(folder->PathOf(name));
+    Close(*folder, name);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "gzip/GzName.h"
 
+#include "text/WindowsNames.h"
+
 namespace {
 
 constexpr char kGzSuffix[] = ".gz";
@@ -23,6 +25,6 @@ std::optional<std::string> PlainNameOf(const std::string& gzPath) {
 }
 
 std::string FileNameOf(const std::string& path) {
-    const size_t separator = path.find_last_of("\\/");
+    const size_t separator = LastSeparator(path);
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }

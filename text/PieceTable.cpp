@@ -20,17 +20,23 @@ int32_t Store(const std::vector<std::string>& pieces, size_t pieceLimit,
 
 }  // namespace
 
-std::vector<std::string> SplitText(const std::string& text, char separator1, char separator2) {
-    std::vector<std::string> pieces;
+std::vector<std::string_view> SplitTextViews(std::string_view text, char separator1,
+                                             char separator2) {
+    std::vector<std::string_view> pieces;
     size_t begin = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == separator1 || text[i] == separator2) {
-            pieces.emplace_back(text, begin, i - begin);
+            pieces.push_back(text.substr(begin, i - begin));
             begin = i + 1;
         }
     }
-    pieces.emplace_back(text, begin);
+    pieces.push_back(text.substr(begin));
     return pieces;
+}
+
+std::vector<std::string> SplitText(const std::string& text, char separator1, char separator2) {
+    const std::vector<std::string_view> views = SplitTextViews(text, separator1, separator2);
+    return std::vector<std::string>(views.begin(), views.end());
 }
 
 void SplitPieces(const std::string& text, char separator1, char separator2) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 constexpr int32_t kPieceSlots = 48;
@@ -22,6 +23,9 @@ extern int32_t ShortPieceCount;
 // The pieces of text as values: split at every occurrence of either
 // separator; k separators give k + 1 pieces, empty ones included.
 std::vector<std::string> SplitText(const std::string& text, char separator1, char separator2);
+// The same pieces as views of text, for callers that only read them.
+std::vector<std::string_view> SplitTextViews(std::string_view text, char separator1,
+                                             char separator2);
 
 // The same split into the tables, for the window's callers that read them there.
 void SplitPieces(const std::string& text, char separator1, char separator2);

@@ -62,10 +62,6 @@ uint32_t UpperOf(uint32_t c) {
 
 }  // namespace
 
-bool IsPathSeparator(char c) {
-    return c == '\\' || c == '/';
-}
-
 std::vector<std::string> PathParts(const std::string& path) {
     std::vector<std::string> parts;
     size_t begin = 0;
@@ -77,10 +73,23 @@ std::vector<std::string> PathParts(const std::string& path) {
     return parts;
 }
 
-bool HasRefusedCharacter(const std::string& name) {
+namespace {
+
+// The characters HasRefusedCharacter looks for, as a table: it is asked of
+// every part of every path.
+constexpr std::array<bool, 256> RefusedCharacters() {
+    std::array<bool, 256> refused{};
+    for (int c = 0; c < 0x20; ++c) refused[c] = true;
+    for (const char c : std::string_view("\"*:<>?|")) refused[static_cast<unsigned char>(c)] = true;
+    return refused;
+}
+constexpr std::array<bool, 256> kRefused = RefusedCharacters();
+
+}  // namespace
+
+bool HasRefusedCharacter(std::string_view name) {
     for (const char c : name)
-        if (static_cast<unsigned char>(c) < 0x20 || std::strchr("\"*:<>?|", c) != nullptr)
-            return true;
+        if (kRefused[static_cast<unsigned char>(c)]) return true;
     return false;
 }
 
@@ -88,10 +97,11 @@ bool IsDeviceName(std::string_view name) {
     // The device part ends at the first "."; spaces before it are ignored.
     std::string_view base = name.substr(0, name.find('.'));
     while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-    // No device name is longer than CONOUT$.
-    if (base.size() > 7) return false;
-    std::string upper;
-    for (const char c : base) upper += AsciiUpper(c);
+    // No device name is shorter than CON or longer than CONOUT$.
+    if (base.size() < 3 || base.size() > 7) return false;
+    char letters[7];
+    for (size_t i = 0; i < base.size(); ++i) letters[i] = AsciiUpper(base[i]);
+    const std::string_view upper(letters, base.size());
     static constexpr std::array<std::string_view, 6> kPlain{"CON", "PRN",    "AUX",
                                                             "NUL", "CONIN$", "CONOUT$"};
     for (const std::string_view device : kPlain)

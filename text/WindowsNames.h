@@ -7,8 +7,19 @@
 #include <string_view>
 #include <vector>
 
-// "\" and "/" both separate the parts of a path.
-bool IsPathSeparator(char c);
+// "\" and "/" both separate the parts of a path. Asked of every character
+// of every path, so inline.
+inline bool IsPathSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+// Where the last separator of a path stands, or npos where it has none. (The
+// standard library's find_last_of looks each character up in the set.)
+inline size_t LastSeparator(std::string_view path) {
+    for (size_t i = path.size(); i > 0; --i)
+        if (IsPathSeparator(path[i - 1])) return i - 1;
+    return std::string_view::npos;
+}
 
 // The named parts of a path: a doubled separator collapses, as Windows reads
 // "a\\b" as "a\b", so no part is empty.
@@ -16,7 +27,7 @@ std::vector<std::string> PathParts(const std::string& path);
 
 // A name holds a character that Windows refuses in file names: a control
 // character, or one of " * : < > ? |.
-bool HasRefusedCharacter(const std::string& name);
+bool HasRefusedCharacter(std::string_view name);
 
 // Windows opens these as devices whatever folder they appear in and whatever
 // extension follows: CON, PRN, AUX, NUL, COM1-9, LPT1-9 (and the superscript

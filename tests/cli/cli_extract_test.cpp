@@ -220,6 +220,11 @@ TEST_F(CliExtract, HostileNamesWriteNothingOutsideTheFolder) {
         const std::string ok = deep + (flat ? "/out/bink.ok.bik" : "/out/bink/ok.bik");
         EXPECT_EQ(fixture::ReadFileBytes(ok), "payload of bink.ok.h4d");
         EXPECT_TRUE(Contains(r.err, "would lead outside the folder")) << r.err;
+        // Decided from the name, before anything is written: pack finds no
+        // file of such a name either.
+        EXPECT_TRUE(Contains(r.err, "bink.what?.h4d: not written: its name holds a character "
+                                    "Windows refuses"))
+            << r.err;
         EXPECT_EQ(cli::TemporaryFiles(deep), 0);
     }
 }
