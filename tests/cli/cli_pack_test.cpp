@@ -575,6 +575,21 @@ TEST_F(CliPack, OneArchiveForAnyThreadsInTheTreesCodePage) {
                          "has not"))
         << western.err;
 }
+
+// A name Windows refuses (its "?") is one extract never writes: a file
+// planted there is no entry's, and the entry stays as it is.
+TEST_F(CliPack, AFileWhereWindowsRefusesTheNameIsNoEntrys) {
+    fixture::WriteFileBytes(base, demo::OddNamesArchive());
+    Extract();
+    ASSERT_FALSE(fs::exists(tree + "/Bink/what?.bik"));
+    fixture::WriteFileBytes(tree + "/Bink/what?.bik", "sneaky");
+    const cli::Result r = Pack({"-v"});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_TRUE(Contains(r.err, "what?.bik: no entry is named so: not packed")) << r.err;
+    EXPECT_TRUE(Contains(cli::Lines(r.out), "bink.what?.h4d: kept as it is: extract does not "))
+        << r.out;
+    EXPECT_TRUE(cli::KeepsBase(cli::ViewOf(packed), cli::ViewOf(base)));
+}
 #endif
 
 #ifndef _WIN32
