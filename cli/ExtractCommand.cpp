@@ -11,12 +11,12 @@
 // it waits for that entry first, so the tree is the one a single thread makes.
 // What each entry came to is reported in archive order.
 #include <cstdio>
-#include <deque>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "archive/EntryReader.h"
+#include "cli/BatchFeed.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
 #include "cli/EntryFilter.h"
@@ -27,6 +27,7 @@
 #include "cli/OpenArchive.h"
 #include "cli/OutputFolder.h"
 #include "cli/Progress.h"
+#include "cli/ResultsInOrder.h"
 #include "cli/RunReport.h"
 #include "cli/StandardOutput.h"
 #include "cli/TargetPlan.h"
@@ -84,12 +85,13 @@ public:
           out_(out),
           report_(report),
           progress_(progress),
-          batchEntries_(workers == 0 ? 1 : kBatchEntries),
           writers_(std::max(workers, 1u)),
-          pool_(workers, [this](ExtractJob& job, unsigned worker) {
-              StopIfInterrupted();
-              Writer(worker).Write(job);
-          }) {}
+          pool_(workers,
+                [this](ExtractJob& job, unsigned worker) {
+                    StopIfInterrupted();
+                    Writer(worker).Write(job);
+                }),
+          feed_(pool_, workers, [this](std::vector<ExtractJob>& batch) { Absorb(batch); }) {}
 
     void Run(const std::vector<const IndexEntry*>& chosen);
 
@@ -128,10 +130,9 @@ private:
     void WaitFor(const std::vector<size_t>& keys);
     std::vector<size_t> waitKeys_;  // the keys an entry's decision waits for
     void Queue(size_t order, const IndexEntry& entry, EntryPlan plan);
-    void SubmitBatch();
     // A finished batch: its results recorded, its names no longer pending.
     void Absorb(std::vector<ExtractJob>& batch);
-    void Record(size_t order, EntryResult result);
+    void Record(size_t order, EntryResult result) { results_.Put(order, std::move(result)); }
     // Records a result that ends the run: nothing after it is started.
     void EndRunAt(size_t order, EntryResult result);
     // Reports the results in archive order, as far as they are there.
@@ -143,13 +144,8 @@ private:
     OutputFolder& out_;
     RunReport& report_;
     Progress& progress_;
-    const size_t batchEntries_;
     EntryReader reader_{1 << 20, StopIfInterrupted};
     std::vector<std::unique_ptr<EntryWriter>> writers_;  // one per worker, made on first use
-    std::vector<ExtractJob> batch_;
-    std::vector<ExtractJob> done_;  // a finished batch being absorbed
-    size_t batchBytes_ = 0;
-    size_t bytesInFlight_ = 0;
     // Names and folders by the hashes of their keys: two keys of one hash
     // only make a decision wait that need not.
     // A name's key, and the job that may write it.
@@ -157,15 +153,14 @@ private:
     // A folder's key, and how many jobs under way pass through it.
     std::unordered_map<size_t, int> loose_;
     std::unordered_map<std::string, FolderFacts> folderFacts_;
-    // The results from reported_ on, by order, until reported.
-    std::deque<std::optional<EntryResult>> results_;
+    ResultsInOrder<EntryResult> results_;
     // Room for stored bytes that finished jobs gave back, for the next ones.
     std::vector<std::vector<uint8_t>> spareRoom_;
     std::vector<const IndexEntry*> chosen_;
-    size_t reported_ = 0;  // results reported so far
     int64_t bytesDone_ = 0;
     std::optional<size_t> endedAt_;  // the entry whose output could not be written
-    WorkerPool<ExtractJob> pool_;    // last: its workers stop before the rest goes
+    WorkerPool<ExtractJob> pool_;    // last but the feed: its workers stop before the rest goes
+    BatchFeed<ExtractJob> feed_;
 };
 
 ExtractionRun::FolderFacts& ExtractionRun::FactsOf(const std::string& folder) {
@@ -207,9 +202,9 @@ void ExtractionRun::WaitFor(const std::vector<size_t>& keys) {
         return false;
     };
     if (!held()) return;
-    SubmitBatch();  // the entry waited for may still be in the batch being filled
-    std::vector<ExtractJob> done;
-    while (held() && pool_.TakeDone(done)) Absorb(done);
+    feed_.HandOver();  // the entry waited for may still be in the batch being filled
+    while (held() && feed_.TakeOne()) {
+    }
 }
 
 std::optional<EntryPlan> ExtractionRun::Plan(size_t order, const IndexEntry& entry) {
@@ -311,20 +306,7 @@ void ExtractionRun::Queue(size_t order, const IndexEntry& entry, EntryPlan plan)
     }
     for (const size_t key : job.plan.keys) pending_[key] = order;
     for (const size_t key : job.plan.looseFolders) ++loose_[key];
-    batchBytes_ += job.stored.size();
-    bytesInFlight_ += job.stored.size();
-    batch_.push_back(std::move(job));
-    if (batch_.size() >= batchEntries_ || batchBytes_ >= kBatchBytes) SubmitBatch();
-    while (pool_.TakeDoneIfAny(done_)) Absorb(done_);
-    while (bytesInFlight_ > kBytesInFlight && pool_.TakeDone(done_)) Absorb(done_);
-}
-
-void ExtractionRun::SubmitBatch() {
-    if (batch_.empty()) return;
-    pool_.Submit(std::move(batch_));
-    batch_.clear();
-    batch_.reserve(batchEntries_);
-    batchBytes_ = 0;
+    feed_.Add(std::move(job));
 }
 
 void ExtractionRun::Absorb(std::vector<ExtractJob>& batch) {
@@ -339,7 +321,6 @@ void ExtractionRun::Absorb(std::vector<ExtractJob>& batch) {
         }
         for (const size_t key : job.plan.looseFolders)
             if (--loose_[key] == 0) loose_.erase(key);
-        bytesInFlight_ -= job.stored.size();
         // The room of an ordinary entry serves the next one; a large one goes.
         if (job.stored.capacity() > 0 && job.stored.capacity() <= kSpareRoomBytes &&
             spareRoom_.size() < kSpareRooms)
@@ -354,23 +335,16 @@ void ExtractionRun::Absorb(std::vector<ExtractJob>& batch) {
     ReportInOrder();
 }
 
-void ExtractionRun::Record(size_t order, EntryResult result) {
-    const size_t at = order - reported_;
-    if (results_.size() <= at) results_.resize(at + 1);
-    results_[at] = std::move(result);
-}
-
 void ExtractionRun::EndRunAt(size_t order, EntryResult result) {
     if (!endedAt_ || order < *endedAt_) endedAt_ = order;
     Record(order, std::move(result));
 }
 
 void ExtractionRun::ReportInOrder() {
-    for (; !results_.empty() && results_.front(); results_.pop_front(), ++reported_) {
-        const EntryResult& r = *results_.front();
-        const IndexEntry& entry = *chosen_[reported_];
+    results_.TellInOrder([this](size_t order, const EntryResult& r) {
+        const IndexEntry& entry = *chosen_[order];
         // After the entry that ended the run, only what was written anyway.
-        if (endedAt_ && reported_ > *endedAt_ && !r.wrote) continue;
+        if (endedAt_ && order > *endedAt_ && !r.wrote) return;
         if (r.wrote) {
             if (options_.verbose) PrintText(r.written + "\n");
             bytesWritten += r.bytes;
@@ -380,8 +354,8 @@ void ExtractionRun::ReportInOrder() {
         if (r.kind == EntryResult::Kind::Failed || r.kind == EntryResult::Kind::EndsRun)
             report_.Fail(entry, r.message);
         bytesDone_ += entry.stored.Length();
-        progress_.Update(static_cast<int64_t>(reported_ + 1), bytesDone_);
-    }
+        progress_.Update(static_cast<int64_t>(order + 1), bytesDone_);
+    });
 }
 
 void ExtractionRun::Run(const std::vector<const IndexEntry*>& chosen) {
@@ -392,11 +366,9 @@ void ExtractionRun::Run(const std::vector<const IndexEntry*>& chosen) {
         if (plan) Queue(order, *chosen[order], std::move(*plan));
         ReportInOrder();
     }
-    SubmitBatch();
-    std::vector<ExtractJob> done;
-    while (pool_.TakeDone(done)) Absorb(done);
+    feed_.Finish();
     // Entries the run did not reach after its end leave no result behind.
-    results_.clear();
+    results_.Drop();
 }
 
 // The entries the filter takes, in archive order, and their stored bytes.

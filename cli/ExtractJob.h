@@ -70,4 +70,6 @@ struct ExtractJob {
     // The content's stored bytes where it travels whole; else the worker reads them.
     std::vector<uint8_t> stored;
     EntryResult result;
+
+    size_t HeldBytes() const { return stored.size(); }
 };

@@ -22,6 +22,7 @@
 #include "archive/ArchiveLayout.h"
 #include "archive/EntryTypes.h"
 #include "archive/IndexBytes.h"
+#include "cli/BatchFeed.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
 #include "cli/ExtractionModel.h"
@@ -216,27 +217,16 @@ void PackRun::Examine(unsigned workers) {
         std::vector<uint8_t>().swap(job.stored);  // its memory too
     });
     EntryReader reader(1 << 20, StopIfInterrupted);
-    std::vector<PackJob> batch;
-    size_t batchBytes = 0, inFlight = 0;
     int64_t done = 0, bytesDone = 0;
-    const size_t batchEntries = workers == 0 ? 1 : kBatchEntries;
-    auto absorb = [&](std::vector<PackJob>& finished) {
+    BatchFeed<PackJob> feed(pool, workers, [&](std::vector<PackJob>& finished) {
         for (PackJob& job : finished) {
-            inFlight -=
-                job.content.HeldWhole() ? static_cast<size_t>(job.content.range.Length()) : 0;
             bytesDone += job.entry->stored.Length();
             const size_t order = job.order;
             jobs_[order] = std::move(job);
             ++done;
         }
         progress.Update(passed - queued + done, passedBytes - queuedBytes + bytesDone);
-    };
-    auto submit = [&] {
-        if (batch.empty()) return;
-        pool.Submit(std::move(batch));
-        batch.clear();
-        batchBytes = 0;
-    };
+    });
     for (size_t i = 0; i < records.size(); ++i) {
         StopIfInterrupted();
         const IndexEntry& entry = records[i].entry;
@@ -264,23 +254,15 @@ void PackRun::Examine(unsigned workers) {
         }
         jobOf_[i] = jobs_.size();
         jobs_.emplace_back();
-        batchBytes += job.stored.size();
-        inFlight += job.stored.size();
         if (job.found == PackJob::Found::ArchiveEnded) {
             jobs_.back() = std::move(job);
             continue;
         }
         ++queued;
         queuedBytes += entry.stored.Length();
-        batch.push_back(std::move(job));
-        if (batch.size() >= batchEntries || batchBytes >= kBatchBytes) submit();
-        std::vector<PackJob> finished;
-        while (pool.TakeDoneIfAny(finished)) absorb(finished);
-        while (inFlight > kBytesInFlight && pool.TakeDone(finished)) absorb(finished);
+        feed.Add(std::move(job));
     }
-    submit();
-    std::vector<PackJob> finished;
-    while (pool.TakeDone(finished)) absorb(finished);
+    feed.Finish();
     progress.Clear();
 }
 

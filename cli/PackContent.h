@@ -61,6 +61,12 @@ struct PackJob {
     TreeHint hint = TreeHint::None;  // for Differs
     NewStored how;                   // how the new stored bytes are made, for Differs
     NewBytes made;                   // for Differs
+
+    // The stored bytes it holds while under way (the worker lets them go
+    // once compared).
+    size_t HeldBytes() const {
+        return content.HeldWhole() ? static_cast<size_t>(content.range.Length()) : 0;
+    }
 };
 
 // Bytes of new stored data held in memory at most, over all workers and the

@@ -2,14 +2,15 @@
 // entries in archive order; the workers inflate them in batches; what each
 // came to is reported in archive order.
 #include <cstdio>
-#include <map>
 
 #include "archive/EntryContent.h"
+#include "cli/BatchFeed.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
 #include "cli/Interrupt.h"
 #include "cli/OpenArchive.h"
 #include "cli/Progress.h"
+#include "cli/ResultsInOrder.h"
 #include "cli/RunReport.h"
 #include "cli/StandardOutput.h"
 #include "cli/WorkerPool.h"
@@ -39,6 +40,8 @@ struct CheckJob {
     ContentPlan content;
     std::vector<uint8_t> stored;  // where the content travels whole
     std::string failure;
+
+    size_t HeldBytes() const { return stored.size(); }
 };
 
 // What a worker checks entries with.
@@ -72,14 +75,15 @@ public:
           file_(file),
           report_(report),
           progress_(progress),
-          batchEntries_(workers == 0 ? 1 : kBatchEntries),
           inflations_(std::max(workers, 1u)),
-          pool_(workers, [this](CheckJob& job, unsigned worker) {
-              StopIfInterrupted();
-              if (!inflations_[worker])
-                  inflations_[worker] = std::make_unique<EntryInflation>(file_);
-              inflations_[worker]->Check(job);
-          }) {}
+          pool_(workers,
+                [this](CheckJob& job, unsigned worker) {
+                    StopIfInterrupted();
+                    if (!inflations_[worker])
+                        inflations_[worker] = std::make_unique<EntryInflation>(file_);
+                    inflations_[worker]->Check(job);
+                }),
+          feed_(pool_, workers, [this](std::vector<CheckJob>& batch) { Absorb(batch); }) {}
 
     void Run() {
         for (size_t order = 0; order < index_.entries.size(); ++order) {
@@ -87,9 +91,7 @@ public:
             Plan(order, index_.entries[order]);
             ReportInOrder();
         }
-        SubmitBatch();
-        std::vector<CheckJob> done;
-        while (pool_.TakeDone(done)) Absorb(done);
+        feed_.Finish();
     }
 
     int32_t inflated = 0;
@@ -97,57 +99,43 @@ public:
 private:
     void Plan(size_t order, const IndexEntry& e) {
         if (!e.stored.InsideFile(index_.fileSize)) {
-            results_[order] = "its data (offset " + FormatGrouped(e.stored.offset) + ", size " +
-                              FormatGrouped(e.stored.size) + ") does not lie inside the file";
+            results_.Put(order, "its data (offset " + FormatGrouped(e.stored.offset) + ", size " +
+                                    FormatGrouped(e.stored.size) +
+                                    ") does not lie inside the file");
             return;
         }
         CheckJob job;
         job.order = order;
         job.content = ContentOf(e, true);
         if (!job.content.inflate) {
-            results_[order] = "";
+            results_.Put(order, "");
             return;
         }
         if (job.content.HeldWhole() && reader_.ReadWhole(file_, job.content.range, job.stored) ==
                                            EntryReader::Outcome::Ended) {
-            results_[order] = "the archive ends inside its data";
+            results_.Put(order, "the archive ends inside its data");
             return;
         }
-        batchBytes_ += job.stored.size();
-        bytesInFlight_ += job.stored.size();
-        batch_.push_back(std::move(job));
-        if (batch_.size() >= batchEntries_ || batchBytes_ >= kBatchBytes) SubmitBatch();
-        std::vector<CheckJob> done;
-        while (pool_.TakeDoneIfAny(done)) Absorb(done);
-        while (bytesInFlight_ > kBytesInFlight && pool_.TakeDone(done)) Absorb(done);
-    }
-
-    void SubmitBatch() {
-        if (batch_.empty()) return;
-        pool_.Submit(std::move(batch_));
-        batch_.clear();
-        batchBytes_ = 0;
+        feed_.Add(std::move(job));
     }
 
     void Absorb(std::vector<CheckJob>& batch) {
         for (CheckJob& job : batch) {
-            bytesInFlight_ -= job.stored.size();
             if (job.failure.empty()) ++inflated;
-            results_[job.order] = std::move(job.failure);
+            results_.Put(job.order, std::move(job.failure));
         }
         ReportInOrder();
     }
 
     // The failures, and with -v every entry, in archive order as far as known.
     void ReportInOrder() {
-        for (auto next = results_.begin(); next != results_.end() && next->first == reported_;
-             next = results_.erase(next), ++reported_) {
-            const IndexEntry& e = index_.entries[reported_];
-            if (!next->second.empty()) report_.Fail(e, next->second);
+        results_.TellInOrder([this](size_t order, const std::string& failure) {
+            const IndexEntry& e = index_.entries[order];
+            if (!failure.empty()) report_.Fail(e, failure);
             if (options_.verbose) PrintText("checked " + Printable(e.name) + "\n");
             bytesDone_ += e.stored.Length();
-            progress_.Update(static_cast<int64_t>(reported_ + 1), bytesDone_);
-        }
+            progress_.Update(static_cast<int64_t>(order + 1), bytesDone_);
+        });
     }
 
     const TestOptions& options_;
@@ -155,16 +143,12 @@ private:
     const ArchiveFile& file_;
     RunReport& report_;
     Progress& progress_;
-    const size_t batchEntries_;
     EntryReader reader_{1 << 20, StopIfInterrupted};
     std::vector<std::unique_ptr<EntryInflation>> inflations_;  // one per worker
-    std::vector<CheckJob> batch_;
-    size_t batchBytes_ = 0;
-    size_t bytesInFlight_ = 0;
-    std::map<size_t, std::string> results_;  // an entry's failure ("" for none), until reported
-    size_t reported_ = 0;
+    ResultsInOrder<std::string> results_;  // an entry's failure ("" for none), until reported
     int64_t bytesDone_ = 0;
-    WorkerPool<CheckJob> pool_;  // last: its workers stop before the rest goes
+    WorkerPool<CheckJob> pool_;  // last but the feed: its workers stop before the rest goes
+    BatchFeed<CheckJob> feed_;
 };
 
 void PrintVerdict(const std::string& archive, int32_t entries, int32_t failed, int32_t inflated,
