@@ -164,15 +164,15 @@ TEST_F(CliDiff, TellsAnArchiveFromItsEditedRepacking) {
 // Entries whose data runs on past the signed 32-bit positions (sparse files:
 // no disk spent) are compared whole, in slices.
 TEST_F(CliDiff, ComparesDataPastTheSigned32BitPositions) {
-    const int32_t far = INT32_MAX - (1 << 20);
+    const int32_t farOffset = INT32_MAX - (1 << 20);
     const std::string bytes = fixture::Noise(3 << 20, 11);
     fixture::Archive a;
-    a.AddRecord("bink.far.h4d", far, static_cast<int32_t>(bytes.size()));
+    a.AddRecord("bink.far.h4d", farOffset, static_cast<int32_t>(bytes.size()));
     const auto write = [&](const std::string& path, const std::string& data) {
         fixture::WriteFileBytes(path, a.Bytes());
-        fs::resize_file(path, int64_t{far} + static_cast<int64_t>(data.size()));
+        fs::resize_file(path, int64_t{farOffset} + static_cast<int64_t>(data.size()));
         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(far);
+        file.seekp(farOffset);
         file.write(data.data(), static_cast<std::streamsize>(data.size()));
     };
     write(first, bytes);

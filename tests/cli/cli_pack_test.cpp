@@ -512,16 +512,16 @@ TEST_F(CliPack, NewBytesPastTheHeldAllowanceAreMadeAgainWhenWritten) {
 // An entry whose data begins before the signed 32-bit positions end and runs
 // on past them (a sparse base, no disk spent) is copied whole.
 TEST_F(CliPack, AnEntryRunningPastTheSigned32BitPositionsIsCopied) {
-    const int32_t far = INT32_MAX - 1000;
+    const int32_t farOffset = INT32_MAX - 1000;
     const std::string farBytes = fixture::Noise(3000, 7);
     fixture::Archive a;
     a.AddEntry("bink.near.h4d", "near");
-    a.AddRecord("bink.far.h4d", far, static_cast<int32_t>(farBytes.size()));
+    a.AddRecord("bink.far.h4d", farOffset, static_cast<int32_t>(farBytes.size()));
     fixture::WriteFileBytes(base, a.Bytes());
-    fs::resize_file(base, int64_t{far} + static_cast<int64_t>(farBytes.size()));
+    fs::resize_file(base, int64_t{farOffset} + static_cast<int64_t>(farBytes.size()));
     {
         std::fstream file(base, std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(far);
+        file.seekp(farOffset);
         file.write(farBytes.data(), static_cast<std::streamsize>(farBytes.size()));
     }
     Extract();
