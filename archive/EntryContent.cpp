@@ -26,7 +26,11 @@ ContentPlan ContentOf(const IndexEntry& entry, bool unpack) {
 
 ContentOutcome ContentDecoder::FromHeld(const ContentPlan& plan, InflateSink& sink,
                                         const std::vector<uint8_t>& stored) {
-    if (plan.inflate) return OutcomeOf(whole_.Inflate(stored.data(), stored.size(), sink));
+    if (plan.inflate) {
+        const InflateResult result = whole_.Inflate(stored.data(), stored.size(), sink);
+        checksumOnly_ = result == InflateResult::Damaged && whole_.OnlyItsCheckFailed();
+        return OutcomeOf(result);
+    }
     if (!stored.empty() && !sink.Write(stored.data(), stored.size()))
         return ContentOutcome::SinkFailed;
     return ContentOutcome::Done;
@@ -34,6 +38,7 @@ ContentOutcome ContentDecoder::FromHeld(const ContentPlan& plan, InflateSink& si
 
 ContentOutcome ContentDecoder::Decode(const ContentPlan& plan, InflateSink& sink,
                                       const std::vector<uint8_t>* held) {
+    checksumOnly_ = false;
     if (held) return FromHeld(plan, sink, *held);
     if (plan.HeldWhole()) {
         if (reader_.ReadWhole(archive_, plan.range, held_) == EntryReader::Outcome::Ended)
@@ -52,5 +57,7 @@ ContentOutcome ContentDecoder::Decode(const ContentPlan& plan, InflateSink& sink
     if (sinkFailed) return ContentOutcome::SinkFailed;
     if (read == EntryReader::Outcome::Ended) return ContentOutcome::ArchiveEnded;
     if (!plan.inflate) return ContentOutcome::Done;
-    return OutcomeOf(inflated == InflateResult::Inflating ? streaming_.Finish() : inflated);
+    if (inflated == InflateResult::Inflating) inflated = streaming_.Finish();
+    checksumOnly_ = inflated == InflateResult::Damaged && streaming_.OnlyItsCheckFailed();
+    return OutcomeOf(inflated);
 }

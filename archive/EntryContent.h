@@ -56,6 +56,9 @@ public:
     // caller read them already (HeldWhole); otherwise they are read here.
     ContentOutcome Decode(const ContentPlan& plan, InflateSink& sink,
                           const std::vector<uint8_t>* held = nullptr);
+    // After Damaged: the data inflated to its end and failed only its
+    // checksum (CRC-32 or length), so every byte of it went to the sink.
+    bool OnlyItsChecksumFailed() const { return checksumOnly_; }
 
 private:
     ContentOutcome FromHeld(const ContentPlan& plan, InflateSink& sink,
@@ -66,4 +69,5 @@ private:
     WholeInflater whole_;
     GzipInflater streaming_;
     std::vector<uint8_t> held_;  // a whole range read here
+    bool checksumOnly_ = false;
 };

@@ -105,9 +105,14 @@ Flow EntryOutput::Write(const IndexEntry& entry) {
             report_.Fail(entry, "the archive ends inside its data; what came before it is written");
             return Flow::Next;
         case ContentOutcome::Damaged:
-            report_.Fail(entry,
-                         "its gzip data is damaged (cut short, corrupt, or failing its "
-                         "checksum): what was written of it is incomplete");
+            if (decoder_.OnlyItsChecksumFailed())
+                report_.Fail(entry,
+                             "its gzip data inflates but fails its checksum (CRC-32 or length): "
+                             "written as it inflated");
+            else
+                report_.Fail(entry,
+                             "its gzip data is damaged (cut short or corrupt): what was written "
+                             "of it is incomplete");
             return Flow::Next;
         default:
             if (asStored) report_.Fail(entry, "its data is not gzip data: written as stored");

@@ -1,5 +1,7 @@
 #include "gzip/GzipStream.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr size_t kOutputChunk = 256 * 1024;
@@ -8,6 +10,13 @@ constexpr int kGzipOnlyWindowBits = 15 + 16;
 
 bool IsMagic(const uint8_t* two) {
     return two[0] == 0x1F && two[1] == 0x8B;
+}
+
+// zlib's words for a member whose data inflated to its end but whose
+// trailer disagrees: the only sign it gives of that (both are Z_DATA_ERROR).
+bool IsTrailerCheck(const char* message) {
+    return message && (std::strcmp(message, "incorrect data check") == 0 ||
+                       std::strcmp(message, "incorrect length check") == 0);
 }
 
 }  // namespace
@@ -24,6 +33,7 @@ void GzipInflater::Reset() {
     if (ready_) inflateReset(&stream_);
     state_ = State::Magic;
     failure_ = InflateResult::Inflating;
+    checkFailed_ = false;
     lookaheadCount_ = 0;
 }
 
@@ -52,8 +62,10 @@ InflateResult GzipInflater::Inflate(const uint8_t* bytes, size_t count, InflateS
             return Fail(InflateResult::SinkFailed);
         // Z_BUF_ERROR with room for output: every byte offered is used and the
         // member goes on in the next piece. Anything else is corrupt data.
-        if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
+        if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) {
+            checkFailed_ = status == Z_DATA_ERROR && IsTrailerCheck(stream_.msg);
             return Fail(InflateResult::Damaged);
+        }
         if (status == Z_STREAM_END) {
             state_ = State::BetweenMembers;
             break;

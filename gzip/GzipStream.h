@@ -37,6 +37,9 @@ public:
     InflateResult Push(const uint8_t* bytes, size_t count, InflateSink& sink);
     // The stream has ended: its outcome.
     InflateResult Finish();
+    // After Damaged: a member inflated to its end and only its trailer's
+    // CRC-32 or length disagreed, so the sink has every byte of that member.
+    bool OnlyItsCheckFailed() const { return checkFailed_; }
 
 private:
     enum class State { Magic, Member, BetweenMembers, Done, Failed };
@@ -48,6 +51,7 @@ private:
     bool ready_ = false;
     State state_ = State::Magic;
     InflateResult failure_ = InflateResult::Inflating;
+    bool checkFailed_ = false;
     uint8_t lookahead_[2] = {};  // the first bytes of a member, until two have come
     size_t lookaheadCount_ = 0;
     std::vector<uint8_t> output_;

@@ -28,6 +28,8 @@ public:
     // Inflates data[0, size) into sink: Decompressed, or how it failed. The
     // sink sees bytes only from the way that has the last word.
     InflateResult Inflate(const uint8_t* data, size_t size, InflateSink& sink);
+    // After Damaged: see GzipInflater (which has the last word on damage).
+    bool OnlyItsCheckFailed() const { return streaming_.OnlyItsCheckFailed(); }
 
 private:
     // The room one call inflates into: up to this size it is kept for the

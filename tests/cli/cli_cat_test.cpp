@@ -6,6 +6,7 @@
 
 #include "CliFixtures.h"
 #include "CliRunner.h"
+#include "gzip/WholeInflater.h"
 #include "testsupport/SampleContent.h"
 
 #ifndef _WIN32
@@ -70,40 +71,55 @@ TEST_F(CliCat, WritesTheNamedEntriesInTheOrderNamedThenTheSelected) {
 }
 
 TEST_F(CliCat, ReportsWhatItCannotWriteAndWritesTheRest) {
-    std::string badCrc = fixture::GzipMember("checked");
+    std::string badCrc = fixture::GzipMember("checked ");
     badCrc[badCrc.size() - 8] ^= 1;
+    const std::string cut = fixture::GzipMember(std::string(5000, 'c'));
     fixture::Archive a;
     a.AddEntry("sound.first.h4d", fixture::GzipMember("first "));
     a.AddEntry("strings.plain.h4d", "stored as it is ");
     a.AddEntry("sound.crc.h4d", badCrc);
+    a.AddEntry("sound.cut.h4d", cut.substr(0, cut.size() - 9));  // the trailer and a byte gone
     a.AddRecord("sound.outside.h4d", 10, 1'000'000);
     a.AddEntry("bink.last.h4d", "last");
     fixture::WriteFileBytes(archive, a.Bytes());
 
-    const cli::Result r = Cat({"sound.first.h4d", "no.such.h4d", "strings.plain.h4d",
-                               "sound.crc.h4d", "sound.outside.h4d", "bink.last.h4d"});
+    const cli::Result r =
+        Cat({"sound.first.h4d", "no.such.h4d", "strings.plain.h4d", "sound.crc.h4d",
+             "sound.cut.h4d", "sound.outside.h4d", "bink.last.h4d"});
     EXPECT_EQ(r.exitCode, 1);
-    // Of the damaged entry, what inflated before the damage was found: with
+    // Of the damaged entries, what inflated before the damage was found: with
     // only its checksum wrong, all of it, as gzip -dc gives it.
-    EXPECT_EQ(r.out, "first stored as it is checkedlast");
+    EXPECT_EQ(r.out.substr(0, 30), "first stored as it is checked ");
+    EXPECT_EQ(r.out.find_first_not_of('c', 30), r.out.size() - 4);
+    EXPECT_EQ(r.out.substr(r.out.size() - 4), "last");
     EXPECT_EQ(r.err,
               "h4rx-cli: strings.plain.h4d: its data is not gzip data: written as stored\n"
-              "h4rx-cli: sound.crc.h4d: its gzip data is damaged (cut short, corrupt, or failing "
-              "its checksum): what was written of it is incomplete\n"
+              "h4rx-cli: sound.crc.h4d: its gzip data inflates but fails its checksum (CRC-32 or "
+              "length): written as it inflated\n"
+              "h4rx-cli: sound.cut.h4d: its gzip data is damaged (cut short or corrupt): what was "
+              "written of it is incomplete\n"
               "h4rx-cli: sound.outside.h4d: not written: its data (offset 10, size 1,000,000) "
               "runs past the end of the archive\n"
               "h4rx-cli: no.such.h4d: no such entry in the archive\n");
 }
 
+// Inflated whole in one call, and one too large for that (streamed).
 TEST_F(CliCat, ADamagedChecksumStillGivesEveryByteOfABigEntry) {
-    std::string gz = fixture::GzipMember(big);
-    gz[gz.size() - 8] ^= 1;
-    fixture::Archive a;
-    a.AddEntry("sound.big.h4d", gz);
-    fixture::WriteFileBytes(archive, a.Bytes());
-    const cli::Result r = Cat({"sound.big.h4d"});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.out == big) << r.out.size() << " of " << big.size() << " bytes";
+    for (const std::string& content :
+         {big, fixture::Noise(WholeInflater::kWholeLimit + (1 << 20), 3)}) {
+        SCOPED_TRACE(std::to_string(content.size()) + " bytes");
+        std::string gz = fixture::GzipMember(content);
+        gz[gz.size() - 8] ^= 1;
+        fixture::Archive a;
+        a.AddEntry("sound.big.h4d", gz);
+        fixture::WriteFileBytes(archive, a.Bytes());
+        const cli::Result r = Cat({"sound.big.h4d"});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.out == content) << r.out.size() << " of " << content.size() << " bytes";
+        EXPECT_EQ(r.err,
+                  "h4rx-cli: sound.big.h4d: its gzip data inflates but fails its checksum "
+                  "(CRC-32 or length): written as it inflated\n");
+    }
 }
 
 TEST_F(CliCat, NothingNamedIsAUsageError) {

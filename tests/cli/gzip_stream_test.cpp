@@ -51,7 +51,8 @@ TEST(GzipInflater, PiecesOfAnySizeGiveWhatGzipGives) {
         std::string data;
         InflateResult result;
         std::string content;
-        bool whole = true;  // all of content, else a part of it from its start
+        bool whole = true;          // all of content, else a part of it from its start
+        bool onlyTheCheck = false;  // inflated to its end; its CRC-32 or length disagrees
     } cases[] = {
         {"one member", gz, InflateResult::Decompressed, big},
         {"members joined",
@@ -70,8 +71,12 @@ TEST(GzipInflater, PiecesOfAnySizeGiveWhatGzipGives) {
         {"cut short", gz.substr(0, gz.size() / 2), InflateResult::Damaged, big, false},
         {"cut in the trailer", gz.substr(0, gz.size() - 3), InflateResult::Damaged, big},
         {"second member cut", gz + gz.substr(0, 40), InflateResult::Damaged, big + big, false},
-        {"checksum fails", badCrc, InflateResult::Damaged, big},
-        {"small, checksum fails", smallBadCrc, InflateResult::Damaged, small},
+        {"checksum fails", badCrc, InflateResult::Damaged, big, true, true},
+        {"small, checksum fails", smallBadCrc, InflateResult::Damaged, small, true, true},
+        {"length fails", gz.substr(0, gz.size() - 1) + "\x7f", InflateResult::Damaged, big, true,
+         true},
+        // The first block's type the reserved one, 3.
+        {"corrupt", gz.substr(0, 10) + "\x07" + gz.substr(11), InflateResult::Damaged, big, false},
     };
     GzipInflater inflater;  // reused, as a run reuses it
     for (const Case& c : cases) {
@@ -84,6 +89,7 @@ TEST(GzipInflater, PiecesOfAnySizeGiveWhatGzipGives) {
             EXPECT_TRUE(c.whole ? sink.out == c.content
                                 : c.content.compare(0, sink.out.size(), sink.out) == 0)
                 << sink.out.size() << " bytes";
+            EXPECT_EQ(inflater.OnlyItsCheckFailed(), c.onlyTheCheck);
         }
     }
 }
@@ -108,7 +114,8 @@ TEST(GzipInflater, CutShortGivesWhatInflatedBeforeTheCut) {
 }
 
 // The whole-entry inflater (libdeflate where the system has it) hands on the
-// same bytes as the streaming one, damaged data too.
+// same bytes as the streaming one, damaged data too: all of it where only
+// the trailer's CRC-32 or length disagrees.
 TEST(WholeInflater, GivesWhatTheStreamingInflaterGives) {
     const std::string big = Noise(700'000);
     for (const std::string& content : {std::string("theme"), big}) {
@@ -116,18 +123,35 @@ TEST(WholeInflater, GivesWhatTheStreamingInflaterGives) {
         std::string badCrc = gz, badLength = gz;
         badCrc[badCrc.size() - 8] ^= 1;
         badLength[badLength.size() - 4] ^= 1;
-        for (const std::string& data : {gz, badCrc, badLength, gz.substr(0, gz.size() - 1)}) {
-            SCOPED_TRACE(std::to_string(content.size()) + " bytes inflated");
-            WholeInflater whole;
+        const struct {
+            const char* label;
+            std::string data;
+            InflateResult result;
+            bool whole;  // all of the content, else a part of it from its start
+        } cases[] = {
+            {"whole", gz, InflateResult::Decompressed, true},
+            {"checksum fails", badCrc, InflateResult::Damaged, true},
+            {"length fails", badLength, InflateResult::Damaged, true},
+            {"cut in the trailer", gz.substr(0, gz.size() - 1), InflateResult::Damaged, true},
+            {"cut short", gz.substr(0, gz.size() / 2), InflateResult::Damaged, false},
+        };
+        WholeInflater whole;  // reused, as a run reuses it
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.label) + ", " + std::to_string(content.size()) +
+                         " bytes inflated");
             GzipInflater streaming;
             Collect fromWhole, fromStreaming;
             const InflateResult result = whole.Inflate(
-                reinterpret_cast<const uint8_t*>(data.data()), data.size(), fromWhole);
-            EXPECT_EQ(result, InflateInPieces(streaming, data, 1 << 20, fromStreaming));
+                reinterpret_cast<const uint8_t*>(c.data.data()), c.data.size(), fromWhole);
+            EXPECT_EQ(result, c.result);
+            EXPECT_EQ(result, InflateInPieces(streaming, c.data, 1 << 20, fromStreaming));
             EXPECT_TRUE(fromWhole.out == fromStreaming.out);
-            if (result == InflateResult::Damaged) {
-                EXPECT_TRUE(fromWhole.out == content.substr(0, fromWhole.out.size()));
-            }
+            EXPECT_TRUE(c.whole ? fromWhole.out == content
+                                : content.compare(0, fromWhole.out.size(), fromWhole.out) == 0)
+                << fromWhole.out.size() << " of " << content.size() << " bytes";
+            EXPECT_EQ(whole.OnlyItsCheckFailed(), c.label == std::string("checksum fails") ||
+                                                      c.label == std::string("length fails"));
         }
     }
 }
+
