@@ -47,9 +47,12 @@ enum class ContentOutcome {
 // read buffer.
 class ContentDecoder {
 public:
-    // beforeEachRead: see EntryReader.
-    explicit ContentDecoder(const ArchiveFile& archive, std::function<void()> beforeEachRead = {})
-        : archive_(archive), reader_(1 << 20, std::move(beforeEachRead)) {}
+    // beforeEachRead: see EntryReader. rooms: the run's rooms to inflate
+    // larger entries into, shared by its decoders (see InflationRooms); a
+    // run of one thread needs none.
+    explicit ContentDecoder(const ArchiveFile& archive, std::function<void()> beforeEachRead = {},
+                            InflationRooms* rooms = nullptr)
+        : archive_(archive), reader_(1 << 20, std::move(beforeEachRead)), whole_(rooms) {}
 
     // The content into sink. The plan's range must lie inside the archive
     // (DataRange::InsideFile). held: the range's stored bytes, where the

@@ -8,11 +8,54 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include "gzip/GzipStream.h"
 
 struct libdeflate_decompressor;
+
+// The rooms that the whole-entry inflaters of one run (one a thread) inflate
+// larger entries into, shared: a room given back goes to the next entry that
+// fits it, so that the run holds as many rooms as entries inflate at once,
+// never more than its limit, instead of one a thread (glibc keeps a block
+// freed by a thread in that thread's arena for the thread's next use). An
+// entry that finds no room within the limit streams.
+class InflationRooms {
+public:
+    static constexpr size_t kRunLimit = 64u << 20;
+    explicit InflationRooms(size_t limit = kRunLimit) : limit_(limit) {}
+    InflationRooms(const InflationRooms&) = delete;
+    InflationRooms& operator=(const InflationRooms&) = delete;
+
+    // A room taken, given back when the lease ends; none (Bytes() null)
+    // when the rooms in use and free already reach the limit.
+    class Lease {
+    public:
+        Lease() = default;
+        Lease(Lease&& other) noexcept;
+        Lease& operator=(Lease&&) = delete;
+        ~Lease();
+        uint8_t* Bytes() const { return bytes_.get(); }
+
+    private:
+        friend class InflationRooms;
+        InflationRooms* rooms_ = nullptr;
+        std::unique_ptr<uint8_t[]> bytes_;
+        size_t size_ = 0;
+    };
+    // A room of at least size bytes.
+    Lease Take(size_t size);
+
+private:
+    void Give(std::unique_ptr<uint8_t[]> bytes, size_t size);
+
+    const size_t limit_;
+    std::mutex mutex_;
+    std::multimap<size_t, std::unique_ptr<uint8_t[]>> free_;  // by size
+    size_t total_ = 0;                                        // in use and free
+};
 
 class WholeInflater {
 public:
@@ -20,7 +63,9 @@ public:
     // so that memory stays flat in the size of the data.
     static constexpr size_t kWholeLimit = 16u << 20;
 
-    WholeInflater();
+    // shared: the run's rooms for entries larger than a thread keeps a room
+    // for; without them, a larger room is taken for its entry and let go.
+    explicit WholeInflater(InflationRooms* shared = nullptr);
     ~WholeInflater();
     WholeInflater(const WholeInflater&) = delete;
     WholeInflater& operator=(const WholeInflater&) = delete;
@@ -32,13 +77,14 @@ public:
     bool OnlyItsCheckFailed() const { return streaming_.OnlyItsCheckFailed(); }
 
 private:
-    // The room one call inflates into: up to this size it is kept for the
-    // next entry; a larger one is taken for its entry and let go after it, so
-    // that each of many threads holds little between entries.
-    static constexpr size_t kKeptOutput = 1u << 20;
+    // The room one call inflates into: up to this size the thread keeps it
+    // for its next entry, so that small entries take no lock and no new
+    // memory; larger ones come from the run's rooms.
+    static constexpr size_t kKeptOutput = 256u << 10;
     uint8_t* OutputRoom(size_t size);  // not cleared
     void LetGoOfLargeOutput();
 
+    InflationRooms* const shared_;
     GzipInflater streaming_;
     libdeflate_decompressor* oneCall_ = nullptr;
     std::unique_ptr<uint8_t[]> output_;

@@ -155,3 +155,40 @@ TEST(WholeInflater, GivesWhatTheStreamingInflaterGives) {
     }
 }
 
+// A run's rooms: a room given back goes to the next entry that fits it, and
+// the rooms never add up to more than the limit.
+TEST(InflationRooms, AreReusedAndStayWithinTheirLimit) {
+    InflationRooms rooms(1 << 20);
+    const uint8_t* first = nullptr;
+    {
+        const InflationRooms::Lease a = rooms.Take(600'000);
+        ASSERT_NE(a.Bytes(), nullptr);
+        first = a.Bytes();
+        EXPECT_EQ(rooms.Take(600'000).Bytes(), nullptr);  // two would pass the limit
+        EXPECT_NE(rooms.Take(100'000).Bytes(), nullptr);  // a smaller one fits beside it
+    }
+    const InflationRooms::Lease again = rooms.Take(500'000);
+    EXPECT_EQ(again.Bytes(), first);
+    EXPECT_EQ(rooms.Take(2 << 20).Bytes(), nullptr);
+}
+
+// An entry that finds no room left streams, and gives the same bytes; the
+// room an entry took is back once it is inflated.
+TEST(InflationRooms, AnEntryWithoutARoomStreams) {
+    const std::string content = Noise(700'000);
+    std::string badCrc = fixture::GzipMember(content);
+    badCrc[badCrc.size() - 8] ^= 1;
+    for (const std::string& data : {fixture::GzipMember(content), badCrc}) {
+        InflationRooms rooms(1 << 20);
+        WholeInflater inflater(&rooms);
+        Collect withRoom, streamed;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
+        const InflateResult result = inflater.Inflate(bytes, data.size(), withRoom);
+        EXPECT_TRUE(withRoom.out == content);
+        // The entry gave its room back; held here, no other fits the limit.
+        const InflationRooms::Lease taken = rooms.Take(content.size() + 1);
+        ASSERT_NE(taken.Bytes(), nullptr);
+        EXPECT_EQ(inflater.Inflate(bytes, data.size(), streamed), result);
+        EXPECT_TRUE(streamed.out == content);
+    }
+}
