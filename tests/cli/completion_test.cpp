@@ -20,12 +20,25 @@ std::string Quoted(const std::string& word) {
     return quoted + "'";
 }
 
-// What the completion offers for the last of words, sorted.
-std::vector<std::string> Complete(const std::vector<std::string>& words) {
-    std::string script = "source " + Quoted(H4RX_COMPLETION) + "\nCOMP_WORDS=(";
+using Words = std::vector<std::string>;
+
+// What the completion offers for the last of words, sorted; and whether it
+// told bash that they are file names (compopt -o filenames), so that bash
+// quotes a name's spaces and marks a folder with "/" as it puts it on the line.
+struct Offer {
+    Words words;
+    bool fileNames = false;
+};
+
+Offer Ask(const Words& words) {
+    // compopt works only inside a completion bash itself runs: here it notes its use.
+    std::string script = "source " + Quoted(H4RX_COMPLETION) +
+                         "\ncompopt() { [[ \"$*\" == \"-o filenames\" ]] && FILENAMES=1; }"
+                         "\nCOMP_WORDS=(";
     for (const std::string& w : words) script += Quoted(w) + " ";
     script += ")\nCOMP_CWORD=" + std::to_string(words.size() - 1) +
-              "\n_h4rx_cli\nprintf '%s\\n' \"${COMPREPLY[@]}\" | LC_ALL=C sort\n";
+              "\n_h4rx_cli\necho \"filenames=${FILENAMES:-0}\"\n"
+              "printf '%s\\n' \"${COMPREPLY[@]}\" | LC_ALL=C sort\n";
     TempFolder dir("script");
     fixture::WriteFileBytes(dir.File("complete.sh"), script);
     FILE* shell = popen(("bash " + Quoted(dir.File("complete.sh"))).c_str(), "r");
@@ -34,14 +47,26 @@ std::vector<std::string> Complete(const std::vector<std::string>& words) {
     size_t n = 0;
     while ((n = fread(buffer, 1, sizeof buffer, shell)) > 0) out.append(buffer, n);
     pclose(shell);
-    std::vector<std::string> offered;
+    Offer offer;
     std::istringstream lines(out);
+    std::string first;
+    std::getline(lines, first);
+    offer.fileNames = first == "filenames=1";
     for (std::string line; std::getline(lines, line);)
-        if (!line.empty()) offered.push_back(line);
-    return offered;
+        if (!line.empty()) offer.words.push_back(line);
+    return offer;
 }
 
-using Words = std::vector<std::string>;
+Words Complete(const Words& words) {
+    return Ask(words).words;
+}
+
+// Files or entry names, offered as file names.
+void ExpectNames(const Words& words, const Words& offered) {
+    const Offer offer = Ask(words);
+    EXPECT_EQ(offer.words, offered);
+    EXPECT_TRUE(offer.fileNames) << "no compopt -o filenames";
+}
 
 }  // namespace
 
@@ -66,7 +91,9 @@ TEST(Completion, OffersCommandsOptionsAndValues) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.words[1] + " ... '" + c.words.back() + "'");
-        EXPECT_EQ(Complete(c.words), c.offered);
+        const Offer offer = Ask(c.words);
+        EXPECT_EQ(offer.words, c.offered);
+        EXPECT_FALSE(offer.fileNames);  // words, not files: nothing to quote
     }
 }
 
@@ -88,19 +115,18 @@ TEST(Completion, OffersArchivesThenCatsEntryNames) {
     std::filesystem::create_directory(dir.File("sub"));
     const std::string program = cli::ProgramPath();
 
-    EXPECT_EQ(Complete({program, "list", dir.File("")}),
-              (Words{dir.File("game.h4r"), dir.File("sub")}));
-    // pack takes a folder after its archive, diff a second archive, pack's -o an archive.
-    EXPECT_EQ(Complete({program, "pack", dir.File("game.h4r"), dir.File("")}),
-              (Words{dir.File("sub")}));
-    EXPECT_EQ(Complete({program, "diff", dir.File("game.h4r"), dir.File("")}),
-              (Words{dir.File("game.h4r"), dir.File("sub")}));
-    EXPECT_EQ(Complete({program, "pack", "-o", dir.File("")}),
-              (Words{dir.File("game.h4r"), dir.File("sub")}));
-    EXPECT_EQ(Complete({program, "cat", "--no-gunzip", dir.File("game.h4r"), "sound.m"}),
-              (Words{"sound.music.battle.h4d", "sound.music.theme.h4d"}));
-    EXPECT_EQ(Complete({program, "cat", "--type", "bink", dir.File("game.h4r"), ""}),
-              (Words{"bink.intro.h4d", "sound.music.battle.h4d", "sound.music.theme.h4d"}));
+    ExpectNames({program, "list", dir.File("")}, {dir.File("game.h4r"), dir.File("sub")});
+    // pack takes a folder after its archive, diff a second archive, pack's -o
+    // an archive, extract's -o a folder.
+    ExpectNames({program, "pack", dir.File("game.h4r"), dir.File("")}, {dir.File("sub")});
+    ExpectNames({program, "diff", dir.File("game.h4r"), dir.File("")},
+                {dir.File("game.h4r"), dir.File("sub")});
+    ExpectNames({program, "pack", "-o", dir.File("")}, {dir.File("game.h4r"), dir.File("sub")});
+    ExpectNames({program, "extract", "-o", dir.File("")}, {dir.File("sub")});
+    ExpectNames({program, "cat", "--no-gunzip", dir.File("game.h4r"), "sound.m"},
+                {"sound.music.battle.h4d", "sound.music.theme.h4d"});
+    ExpectNames({program, "cat", "--type", "bink", dir.File("game.h4r"), ""},
+                {"bink.intro.h4d", "sound.music.battle.h4d", "sound.music.theme.h4d"});
 }
 
 TEST(Completion, TakesArchivesWithSpacesOptionValuesAndNamesAfterTheEnd) {
@@ -123,6 +149,7 @@ TEST(Completion, TakesArchivesWithSpacesOptionValuesAndNamesAfterTheEnd) {
         const char* label;
         Words words;
         Words offered;
+        bool fileNames = true;  // archives and names; options and types are words
     } cases[] = {
         {"an archive in a folder with a space", {program, "list", folder + "/he"}, {archive}},
         {"escaped", {program, "cat", escaped, "sound."}, {"sound.music.theme.h4d"}},
@@ -132,17 +159,23 @@ TEST(Completion, TakesArchivesWithSpacesOptionValuesAndNamesAfterTheEnd) {
          {"bink.with space.h4d"}},
         {"options, then names after --",
          {program, "cat", quoted, "-"},
-         {"--codepage", "--force", "--help", "--name", "--no-gunzip", "--type"}},
+         {"--codepage", "--force", "--help", "--name", "--no-gunzip", "--type"},
+         false},
         {"names after --", {program, "cat", quoted, "--", "-"}, {"-odd.one.h4d"}},
         {"an option's value is not the archive",
          {program, "cat", "--type", "bink", quoted, ""},
          all},
         {"nor after =", {program, "cat", "--type", "=", "bink", quoted, ""}, all},
         {"nor a thread count", {program, "test", "-j", "2", folder + "/he"}, {archive}},
-        {"a value after =", {program, "list", "--type", "=", "ba"}, {"battlefield_preset_map"}},
+        {"a value after =",
+         {program, "list", "--type", "=", "ba"},
+         {"battlefield_preset_map"},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(Complete(c.words), c.offered);
+        const Offer offer = Ask(c.words);
+        EXPECT_EQ(offer.words, c.offered);
+        EXPECT_EQ(offer.fileNames, c.fileNames);
     }
 }
