@@ -25,7 +25,7 @@ ContentPlan ContentOf(const IndexEntry& entry, bool unpack) {
 }
 
 ContentOutcome ContentDecoder::FromHeld(const ContentPlan& plan, InflateSink& sink,
-                                        const std::vector<uint8_t>& stored) {
+                                        std::span<const uint8_t> stored) {
     if (plan.inflate) {
         const InflateResult result = whole_.Inflate(stored.data(), stored.size(), sink);
         checksumOnly_ = result == InflateResult::Damaged && whole_.OnlyItsCheckFailed();
@@ -37,7 +37,7 @@ ContentOutcome ContentDecoder::FromHeld(const ContentPlan& plan, InflateSink& si
 }
 
 ContentOutcome ContentDecoder::Decode(const ContentPlan& plan, InflateSink& sink,
-                                      const std::vector<uint8_t>* held) {
+                                      const std::span<const uint8_t>* held) {
     checksumOnly_ = false;
     if (held) return FromHeld(plan, sink, *held);
     if (plan.HeldWhole()) {

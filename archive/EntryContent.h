@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "archive/ArchiveFile.h"
@@ -58,14 +59,14 @@ public:
     // (DataRange::InsideFile). held: the range's stored bytes, where the
     // caller read them already (HeldWhole); otherwise they are read here.
     ContentOutcome Decode(const ContentPlan& plan, InflateSink& sink,
-                          const std::vector<uint8_t>* held = nullptr);
+                          const std::span<const uint8_t>* held = nullptr);
     // After Damaged: the data inflated to its end and failed only its
     // checksum (CRC-32 or length), so every byte of it went to the sink.
     bool OnlyItsChecksumFailed() const { return checksumOnly_; }
 
 private:
     ContentOutcome FromHeld(const ContentPlan& plan, InflateSink& sink,
-                            const std::vector<uint8_t>& stored);
+                            std::span<const uint8_t> stored);
 
     const ArchiveFile& archive_;
     EntryReader reader_;

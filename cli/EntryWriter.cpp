@@ -15,8 +15,9 @@ EntryWriter::EntryWriter(const ArchiveFile& archive, OutputFolder& out, bool ove
 ContentOutcome EntryWriter::CopyContent(const ExtractJob& job, const ContentPlan& plan,
                                         PendingFile& file, int64_t& bytes) {
     PendingFileSink sink(file);
+    const std::span<const uint8_t> held = job.stored.Bytes();
     const ContentOutcome outcome =
-        decoder_.Decode(plan, sink, plan.HeldWhole() ? &job.stored : nullptr);
+        plan.HeldWhole() ? decoder_.Decode(plan, sink, &held) : decoder_.Decode(plan, sink);
     if (sink.failure) writeError_ = *sink.failure;
     bytes = sink.written;
     return outcome;

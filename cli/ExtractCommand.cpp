@@ -38,12 +38,6 @@
 
 namespace {
 
-// The room of finished jobs' stored bytes kept for the next ones: at most so
-// many, each no larger than this (the stored bytes under way are bounded
-// apart from it, kBytesInFlight).
-constexpr size_t kSpareRooms = 256;
-constexpr size_t kSpareRoomBytes = 64u << 10;
-
 // The path keys of the files the archive's entries are written to, under
 // any naming options (an earlier run may have taken others), worked out the
 // first time they are asked for: a file of the pending files' name pattern
@@ -90,6 +84,7 @@ public:
                 [this](ExtractJob& job, unsigned worker) {
                     StopIfInterrupted();
                     Writer(worker).Write(job);
+                    job.stored.LetGo();  // the chunk it shares goes back to the reader
                 }),
           feed_(pool_, workers, [this](std::vector<ExtractJob>& batch) { Absorb(batch); }) {}
 
@@ -154,8 +149,6 @@ private:
     std::unordered_map<size_t, int> loose_;
     std::unordered_map<std::string, FolderFacts> folderFacts_;
     ResultsInOrder<EntryResult> results_;
-    // Room for stored bytes that finished jobs gave back, for the next ones.
-    std::vector<std::vector<uint8_t>> spareRoom_;
     std::vector<const IndexEntry*> chosen_;
     int64_t bytesDone_ = 0;
     std::optional<size_t> endedAt_;  // the entry whose output could not be written
@@ -293,11 +286,7 @@ void ExtractionRun::Queue(size_t order, const IndexEntry& entry, EntryPlan plan)
     // The content travels whole where it may; larger ones the worker reads
     // in pieces itself.
     if (job.plan.content.HeldWhole()) {
-        if (!spareRoom_.empty()) {
-            job.stored = std::move(spareRoom_.back());
-            spareRoom_.pop_back();
-        }
-        if (reader_.ReadWhole(archive_, job.plan.content.range, job.stored) ==
+        if (reader_.Share(archive_, job.plan.content.range, job.stored) ==
             EntryReader::Outcome::Ended) {
             Record(order, EntryResult::Of(EntryResult::Kind::Failed,
                                           "not written: the archive ends inside its data"));
@@ -321,10 +310,6 @@ void ExtractionRun::Absorb(std::vector<ExtractJob>& batch) {
         }
         for (const size_t key : job.plan.looseFolders)
             if (--loose_[key] == 0) loose_.erase(key);
-        // The room of an ordinary entry serves the next one; a large one goes.
-        if (job.stored.capacity() > 0 && job.stored.capacity() <= kSpareRoomBytes &&
-            spareRoom_.size() < kSpareRooms)
-            spareRoom_.push_back(std::move(job.stored));
         // Nothing more is started; what was handed over is finished, so that
         // every entry before this one is written as one thread writes it.
         if (job.result.kind == EntryResult::Kind::EndsRun)

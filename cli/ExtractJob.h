@@ -68,8 +68,11 @@ struct ExtractJob {
     const IndexEntry* entry = nullptr;
     EntryPlan plan;
     // The content's stored bytes where it travels whole; else the worker reads them.
-    std::vector<uint8_t> stored;
+    SharedStored stored;
     EntryResult result;
 
-    size_t HeldBytes() const { return stored.size(); }
+    // The stored bytes it holds while under way (let go once written).
+    size_t HeldBytes() const {
+        return plan.content.HeldWhole() ? static_cast<size_t>(plan.content.range.Length()) : 0;
+    }
 };

@@ -214,7 +214,7 @@ void PackRun::Examine(unsigned workers) {
         StopIfInterrupted();
         if (!packers[worker]) packers[worker] = std::make_unique<PackWorker>(*base_.file, held_);
         packers[worker]->Examine(job);
-        std::vector<uint8_t>().swap(job.stored);  // its memory too
+        job.stored.LetGo();  // its memory too
     });
     EntryReader reader(1 << 20, StopIfInterrupted);
     int64_t done = 0, bytesDone = 0;
@@ -247,9 +247,8 @@ void PackRun::Examine(unsigned workers) {
         };
         if (target.plain) job.plainFile = found(*target.plain);
         job.storedFile = found(target.target.Path());
-        if (job.content.HeldWhole() &&
-            reader.ReadWhole(*base_.file, job.content.range, job.stored) ==
-                EntryReader::Outcome::Ended) {
+        if (job.content.HeldWhole() && reader.Share(*base_.file, job.content.range, job.stored) ==
+                                           EntryReader::Outcome::Ended) {
             job.found = PackJob::Found::ArchiveEnded;
         }
         jobOf_[i] = jobs_.size();

@@ -158,7 +158,8 @@ PackWorker::PackWorker(const ArchiveFile& base, HeldAllowance& held)
     : base_(base), held_(held), decoder_(base, StopIfInterrupted) {}
 
 void PackWorker::Examine(PackJob& job) {
-    const std::vector<uint8_t>* held = job.content.HeldWhole() ? &job.stored : nullptr;
+    const std::span<const uint8_t> stored = job.stored.Bytes();
+    const std::span<const uint8_t>* held = job.content.HeldWhole() ? &stored : nullptr;
     FileComparison comparison(fileBytes_);
     ContentOutcome outcome = ContentOutcome::NotGzip;
     if (job.content.inflate) {
@@ -206,9 +207,11 @@ void PackWorker::Examine(PackJob& job) {
 std::vector<uint8_t> PackWorker::ContentStart(const PackJob& job) {
     const DataRange& range = job.content.range;
     const auto length = static_cast<size_t>(std::min(range.Length(), kHeaderLookahead));
-    if (job.content.HeldWhole())
-        return {job.stored.begin(),
-                job.stored.begin() + static_cast<long>(std::min(length, job.stored.size()))};
+    if (job.content.HeldWhole()) {
+        const std::span<const uint8_t> stored = job.stored.Bytes();
+        return {stored.begin(),
+                stored.begin() + static_cast<long>(std::min(length, stored.size()))};
+    }
     std::vector<uint8_t> start(length);
     start.resize(base_.ReadAt(range.offset, start.data(), static_cast<uint32_t>(length)));
     return start;

@@ -43,7 +43,7 @@ struct PackJob {
     size_t order = 0;  // among the jobs, in record order
     const IndexEntry* entry = nullptr;
     ContentPlan content;                   // as extract takes it
-    std::vector<uint8_t> stored;           // the content's stored bytes, where it travels whole
+    SharedStored stored;                   // the content's stored bytes, where it travels whole
     const TreeFile* plainFile = nullptr;   // where its inflated content went, if it inflates
     const TreeFile* storedFile = nullptr;  // where its stored bytes went otherwise
 

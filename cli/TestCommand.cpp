@@ -38,10 +38,13 @@ const char* InflateFailure(ContentOutcome outcome) {
 struct CheckJob {
     size_t order = 0;
     ContentPlan content;
-    std::vector<uint8_t> stored;  // where the content travels whole
+    SharedStored stored;  // where the content travels whole
     std::string failure;
 
-    size_t HeldBytes() const { return stored.size(); }
+    // The stored bytes it holds while under way (let go once checked).
+    size_t HeldBytes() const {
+        return content.HeldWhole() ? static_cast<size_t>(content.range.Length()) : 0;
+    }
 };
 
 // What a worker checks entries with.
@@ -52,8 +55,9 @@ public:
     void Check(CheckJob& job) {
         Discard sink;
         const ContentPlan& plan = job.content;
+        const std::span<const uint8_t> held = job.stored.Bytes();
         const ContentOutcome outcome =
-            decoder_.Decode(plan, sink, plan.HeldWhole() ? &job.stored : nullptr);
+            plan.HeldWhole() ? decoder_.Decode(plan, sink, &held) : decoder_.Decode(plan, sink);
         if (outcome == ContentOutcome::ArchiveEnded)
             job.failure = "the archive ends inside its data";
         else if (outcome != ContentOutcome::Done)
@@ -82,6 +86,7 @@ public:
                     if (!inflations_[worker])
                         inflations_[worker] = std::make_unique<EntryInflation>(file_);
                     inflations_[worker]->Check(job);
+                    job.stored.LetGo();
                 }),
           feed_(pool_, workers, [this](std::vector<CheckJob>& batch) { Absorb(batch); }) {}
 
@@ -111,8 +116,8 @@ private:
             results_.Put(order, "");
             return;
         }
-        if (job.content.HeldWhole() && reader_.ReadWhole(file_, job.content.range, job.stored) ==
-                                           EntryReader::Outcome::Ended) {
+        if (job.content.HeldWhole() &&
+            reader_.Share(file_, job.content.range, job.stored) == EntryReader::Outcome::Ended) {
             results_.Put(order, "the archive ends inside its data");
             return;
         }

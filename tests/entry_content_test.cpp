@@ -37,11 +37,12 @@ Decoded DecodeBothWays(const ArchiveFile& file, const IndexEntry& entry, bool un
     Collect read;
     const ContentOutcome outcome = decoder.Decode(plan, read);
     if (plan.HeldWhole()) {
-        std::vector<uint8_t> stored;
+        SharedStored stored;
         EntryReader reader;
-        EXPECT_EQ(reader.ReadWhole(file, plan.range, stored), EntryReader::Outcome::Read);
+        EXPECT_EQ(reader.Share(file, plan.range, stored), EntryReader::Outcome::Read);
         Collect handed;
-        EXPECT_EQ(decoder.Decode(plan, handed, &stored), outcome);
+        const std::span<const uint8_t> bytes = stored.Bytes();
+        EXPECT_EQ(decoder.Decode(plan, handed, &bytes), outcome);
         EXPECT_EQ(handed.text, read.text);
     }
     return {outcome, read.text};
