@@ -103,7 +103,11 @@ inline std::pair<uid_t, gid_t> NobodyIds() {
 // How a test runs the program besides its arguments.
 struct RunOptions {
     Stdout out = Stdout::File;
-#ifndef _WIN32
+#ifdef _WIN32
+    // In a process group of its own, so that a Ctrl-Break sent to that
+    // group (Interrupt) reaches it alone.
+    bool ownProcessGroup = false;
+#else
     bool namedPendingFiles = false;  // ForbidUnnamedFiles
     // As an ordinary user (nobody) where the test runs as root.
     bool ordinaryUser = false;
@@ -152,8 +156,9 @@ public:
         startup.hStdOutput = out_;
         startup.hStdError = err_;
         PROCESS_INFORMATION process{};
-        if (CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                           &startup, &process)) {
+        const DWORD flags = how.ownProcessGroup ? CREATE_NEW_PROCESS_GROUP : 0;
+        if (CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, flags, nullptr,
+                           nullptr, &startup, &process)) {
             CloseHandle(process.hThread);
             process_ = process.hProcess;
         }
@@ -265,6 +270,15 @@ public:
 #endif
     }
 
+#ifdef _WIN32
+    // Presses Ctrl-Break in its console, as a user does: to its own process
+    // group (RunOptions::ownProcessGroup), else (Ctrl-C) to every process of
+    // the console, this one too, which takes no harm (ConsoleForInterrupts).
+    bool Interrupt(DWORD event) const {
+        return GenerateConsoleCtrlEvent(event, event == CTRL_BREAK_EVENT ? Pid() : 0) != 0;
+    }
+#endif
+
     // Ends it at once, as a power cut or a killed process ends a program:
     // nothing of its own runs after.
     void Kill() {
@@ -285,6 +299,28 @@ private:
     int stalledReader_ = -1;
 #endif
 };
+
+#ifdef _WIN32
+// This process lets a Ctrl-C pass, as a shell waiting for a program does.
+inline BOOL WINAPI LetCtrlCPass(DWORD event) {
+    return event == CTRL_C_EVENT;
+}
+
+// A console of its own for this process and the programs it starts, where
+// Ctrl-C and Ctrl-Break can be pressed without reaching any other process.
+// The standard handles stay as they were, so that the test's output goes
+// where it went.
+inline bool ConsoleForInterrupts() {
+    const HANDLE in = GetStdHandle(STD_INPUT_HANDLE), out = GetStdHandle(STD_OUTPUT_HANDLE),
+                 err = GetStdHandle(STD_ERROR_HANDLE);
+    FreeConsole();
+    const bool made = AllocConsole() != 0;
+    SetStdHandle(STD_INPUT_HANDLE, in);
+    SetStdHandle(STD_OUTPUT_HANDLE, out);
+    SetStdHandle(STD_ERROR_HANDLE, err);
+    return made && SetConsoleCtrlHandler(LetCtrlCPass, TRUE) != 0;
+}
+#endif
 
 // Runs it to the end; its output files go to a folder of their own.
 inline Result RunCli(const std::vector<std::string>& args, const RunOptions& how = {}) {

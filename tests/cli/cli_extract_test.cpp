@@ -222,8 +222,9 @@ TEST_F(CliExtract, HostileNamesWriteNothingOutsideTheFolder) {
         EXPECT_TRUE(Contains(r.err, "would lead outside the folder")) << r.err;
         // Decided from the name, before anything is written: pack finds no
         // file of such a name either.
-        EXPECT_TRUE(Contains(r.err, "bink.what?.h4d: not written: its name holds a character "
-                                    "Windows refuses"))
+        EXPECT_TRUE(Contains(r.err,
+                             "bink.what?.h4d: not written: its name holds a character "
+                             "Windows refuses"))
             << r.err;
         EXPECT_EQ(cli::TemporaryFiles(deep), 0);
     }
@@ -334,6 +335,52 @@ TEST_F(CliExtract, CtrlCTermAndHupEndARunThatWaitsToWriteStandardOutput) {
                 EXPECT_EQ(bytes.rfind("bytes of entry ", 0), 0u) << path;
             }
         }
+}
+#endif
+
+#ifdef _WIN32
+// The console program's Ctrl-C and Ctrl-Break stop it between two chunks of
+// work, as TERM and HUP do on Linux: the file under way is removed and it
+// ends with 130. (A console window closed, the other event it handles, goes
+// the same way, but no program can close another's console to test it.)
+TEST_F(CliExtract, CtrlCAndCtrlBreakLeaveNoHalfWrittenFileOnWindows) {
+    const std::string content = WriteBigSounds();
+    ASSERT_TRUE(cli::ConsoleForInterrupts()) << GetLastError();
+    const struct {
+        const char* label;
+        DWORD event;
+    } presses[] = {{"Ctrl-Break", CTRL_BREAK_EVENT}, {"Ctrl-C", CTRL_C_EVENT}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.label);
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out + "\\sound");
+        TempFolder logs("logs");
+        cli::RunOptions how;
+        how.ownProcessGroup = press.event == CTRL_BREAK_EVENT;
+        cli::Running running({"extract", archive, "-o", out, "-j", "2"}, logs.Path(), how);
+        // Pressed while a file is under its temporary name, after the first.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while ((fixture::CountFilesBelow(out) < 2 || cli::TemporaryFiles(out) == 0) &&
+               std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_GT(cli::TemporaryFiles(out), 0) << "no pending file under a temporary name";
+        EXPECT_TRUE(running.Interrupt(press.event)) << GetLastError();
+        if (!running.EndsWithin(std::chrono::seconds(60))) {
+            running.Kill();
+            ADD_FAILURE() << "the program did not stop";
+        }
+        const cli::Result r = running.Wait();
+        EXPECT_EQ(r.exitCode, 130) << r.err;
+        EXPECT_TRUE(Contains(r.err, "interrupted; no file was left half-written")) << r.err;
+        EXPECT_EQ(cli::TemporaryFiles(out), 0);
+        size_t complete = 0;
+        for (const auto& [path, bytes] : fixture::TreeOf(out)) {
+            if (path.back() == '/') continue;
+            EXPECT_EQ(bytes.size(), content.size()) << path;
+            ++complete;
+        }
+        EXPECT_LT(complete, static_cast<size_t>(kBigSounds));
+    }
 }
 #endif
 
