@@ -6,8 +6,8 @@
 #include "gzip/PendingFileSink.h"
 
 EntryWriter::EntryWriter(const ArchiveFile& archive, OutputFolder& out, bool overwrite,
-                         bool showWritten)
-    : decoder_(archive, StopIfInterrupted),
+                         bool showWritten, InflationRooms* rooms)
+    : decoder_(archive, StopIfInterrupted, rooms),
       out_(out),
       overwrite_(overwrite),
       showWritten_(showWritten) {}

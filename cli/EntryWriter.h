@@ -13,8 +13,10 @@
 
 class EntryWriter {
 public:
-    // showWritten: each result names the path written (for -v).
-    EntryWriter(const ArchiveFile& archive, OutputFolder& out, bool overwrite, bool showWritten);
+    // showWritten: each result names the path written (for -v). rooms: the
+    // run's rooms to inflate larger entries into (InflationRooms).
+    EntryWriter(const ArchiveFile& archive, OutputFolder& out, bool overwrite, bool showWritten,
+                InflationRooms* rooms = nullptr);
 
     // Fills job.result. Raises IoError only for the archive, and
     // Interruption after a Ctrl-C; the pending file is then removed.

@@ -96,8 +96,8 @@ public:
 private:
     EntryWriter& Writer(unsigned worker) {
         if (!writers_[worker])
-            writers_[worker] =
-                std::make_unique<EntryWriter>(archive_, out_, options_.overwrite, options_.verbose);
+            writers_[worker] = std::make_unique<EntryWriter>(archive_, out_, options_.overwrite,
+                                                             options_.verbose, &rooms_);
         return *writers_[worker];
     }
 
@@ -140,6 +140,7 @@ private:
     RunReport& report_;
     Progress& progress_;
     EntryReader reader_{1 << 20, StopIfInterrupted};
+    InflationRooms rooms_;                               // before the writers, which borrow from it
     std::vector<std::unique_ptr<EntryWriter>> writers_;  // one per worker, made on first use
     // Names and folders by the hashes of their keys: two keys of one hash
     // only make a decision wait that need not.

@@ -209,10 +209,12 @@ void PackRun::Examine(unsigned workers) {
     }
     Progress progress(!options_.quiet && ErrorIsTerminal(), totalEntries, totalBytes, "comparing");
     int64_t passed = 0, passedBytes = 0, queued = 0, queuedBytes = 0;
+    InflationRooms rooms;  // before the workers, which borrow from it
     std::vector<std::unique_ptr<PackWorker>> packers(std::max(workers, 1u));
     WorkerPool<PackJob> pool(workers, [&](PackJob& job, unsigned worker) {
         StopIfInterrupted();
-        if (!packers[worker]) packers[worker] = std::make_unique<PackWorker>(*base_.file, held_);
+        if (!packers[worker])
+            packers[worker] = std::make_unique<PackWorker>(*base_.file, held_, &rooms);
         packers[worker]->Examine(job);
         job.stored.LetGo();  // its memory too
     });

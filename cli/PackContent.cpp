@@ -154,8 +154,8 @@ TreeHint HintOf(const NewStored& how, bool gzip, const std::string& filePath) {
     return isGzip ? TreeHint::None : TreeHint::NotGzip;
 }
 
-PackWorker::PackWorker(const ArchiveFile& base, HeldAllowance& held)
-    : base_(base), held_(held), decoder_(base, StopIfInterrupted) {}
+PackWorker::PackWorker(const ArchiveFile& base, HeldAllowance& held, InflationRooms* rooms)
+    : base_(base), held_(held), decoder_(base, StopIfInterrupted, rooms) {}
 
 void PackWorker::Examine(PackJob& job) {
     const std::span<const uint8_t> stored = job.stored.Bytes();

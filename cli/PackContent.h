@@ -91,7 +91,8 @@ private:
 
 class PackWorker {
 public:
-    PackWorker(const ArchiveFile& base, HeldAllowance& held);
+    // rooms: the run's rooms to inflate larger entries into (InflationRooms).
+    PackWorker(const ArchiveFile& base, HeldAllowance& held, InflationRooms* rooms = nullptr);
 
     // Fills job's findings. Raises IoError for the base archive only.
     void Examine(PackJob& job);

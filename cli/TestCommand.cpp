@@ -50,7 +50,8 @@ struct CheckJob {
 // What a worker checks entries with.
 class EntryInflation {
 public:
-    explicit EntryInflation(const ArchiveFile& file) : decoder_(file, StopIfInterrupted) {}
+    EntryInflation(const ArchiveFile& file, InflationRooms& rooms)
+        : decoder_(file, StopIfInterrupted, &rooms) {}
 
     void Check(CheckJob& job) {
         Discard sink;
@@ -84,7 +85,7 @@ public:
                 [this](CheckJob& job, unsigned worker) {
                     StopIfInterrupted();
                     if (!inflations_[worker])
-                        inflations_[worker] = std::make_unique<EntryInflation>(file_);
+                        inflations_[worker] = std::make_unique<EntryInflation>(file_, rooms_);
                     inflations_[worker]->Check(job);
                     job.stored.LetGo();
                 }),
@@ -149,6 +150,7 @@ private:
     RunReport& report_;
     Progress& progress_;
     EntryReader reader_{1 << 20, StopIfInterrupted};
+    InflationRooms rooms_;  // before the inflations, which borrow from it
     std::vector<std::unique_ptr<EntryInflation>> inflations_;  // one per worker
     ResultsInOrder<std::string> results_;  // an entry's failure ("" for none), until reported
     int64_t bytesDone_ = 0;
