@@ -20,6 +20,7 @@
 
 #include "CliFixtures.h"
 #include "CliRunner.h"
+#include "SmallDisk.h"
 #include "testsupport/SampleContent.h"
 
 namespace fs = std::filesystem;
@@ -68,27 +69,6 @@ size_t ExpectOnlyWholeFiles(const std::string& folder,
     return whole;
 }
 
-// A small file system of its own, mounted for the test (which needs root for it).
-class SmallDisk {
-public:
-    explicit SmallDisk(std::string path) : path_(std::move(path)) {
-        fs::create_directories(path_);
-        mounted_ = mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=512k") == 0;
-        if (!mounted_) why_ = std::strerror(errno);
-    }
-    ~SmallDisk() {
-        if (mounted_) umount2(path_.c_str(), MNT_DETACH);
-    }
-    bool Mounted() const { return mounted_; }
-    const std::string& Why() const { return why_; }
-    bool Grow() { return mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT, "size=16m") == 0; }
-
-private:
-    std::string path_;
-    bool mounted_ = false;
-    std::string why_;
-};
-
 }  // namespace
 
 // The message names the file the user would have found: an inflated
@@ -100,7 +80,7 @@ TEST(CliFaults, AFullDiskEndsTheRunWithWholeFilesAndARerunCompletesTheTree) {
         const std::string archive = dir.File("clips.h4r");
         // 2 MB for a disk of 512 kB
         const auto files = WriteClips(archive, 20, 100'000, 1, gzip);
-        SmallDisk disk(dir.File("disk"));
+        cli::SmallDisk disk(dir.File("disk"));
         if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small file system: " << disk.Why();
         const std::string out = dir.File("disk/out");
 

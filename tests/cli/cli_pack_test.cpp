@@ -24,6 +24,7 @@
 #include "CliFixtures.h"
 #include "CliRunner.h"
 #include "PackSnapshot.h"
+#include "SmallDisk.h"
 #include "files/PendingName.h"
 #include "gzip/GzipStream.h"
 #include "testsupport/DemoArchive.h"
@@ -595,26 +596,6 @@ TEST_F(CliPack, AFileWhereWindowsRefusesTheNameIsNoEntrys) {
 #ifndef _WIN32
 namespace {
 
-// A small file system of its own, mounted for the test (which needs root for it).
-class SmallDisk {
-public:
-    explicit SmallDisk(const std::string& path) : path_(path) {
-        fs::create_directories(path_);
-        mounted_ = mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=512k") == 0;
-        if (!mounted_) why_ = std::strerror(errno);
-    }
-    ~SmallDisk() {
-        if (mounted_) umount2(path_.c_str(), MNT_DETACH);
-    }
-    bool Mounted() const { return mounted_; }
-    const std::string& Why() const { return why_; }
-
-private:
-    std::string path_;
-    bool mounted_ = false;
-    std::string why_;
-};
-
 // pack with its standard error on a terminal of its own, so that it shows
 // its progress line; pending files get a temporary name (ForbidUnnamedFiles).
 class OnTerminal {
@@ -748,7 +729,7 @@ TEST_F(CliPack, AFullDiskLeavesNoArchiveAndNoTemporaryFile) {
     fixture::WriteFileBytes(base, a.Bytes());
     Extract();
     fixture::WriteFileBytes(tree + "/bink/intro.bik", fixture::Noise(1 << 20, 5));
-    SmallDisk disk(dir.File("disk"));
+    cli::SmallDisk disk(dir.File("disk"));
     if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small file system: " << disk.Why();
     const std::string output = dir.File("disk/new.h4r");
     for (const bool named : {false, true}) {
