@@ -7,6 +7,10 @@
 // Nothing thrown by the work leaves a worker's thread: the first exception
 // stops every worker after its job and is raised again in the caller's
 // thread, from TakeDone; the jobs not begun by then come back undone.
+//
+// On Linux the workers block Ctrl-C, TERM and HUP: the signal goes to the
+// caller's thread, so that a write of standard output it waits in ends with
+// the signal (EINTR) instead of waiting on for its reader.
 #pragma once
 
 #include <algorithm>
@@ -18,6 +22,10 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+
+#ifndef _WIN32
+#include <signal.h>
+#endif
 #include <utility>
 #include <vector>
 
@@ -36,6 +44,27 @@ inline unsigned WorkersFor(unsigned threads) {
     return threads <= 1 ? 0 : threads;
 }
 
+#ifndef _WIN32
+// Ctrl-C, TERM and HUP held back in this thread while it lives.
+class StopSignalsBlocked {
+public:
+    StopSignalsBlocked() {
+        sigset_t stopping;
+        sigemptyset(&stopping);
+        sigaddset(&stopping, SIGINT);
+        sigaddset(&stopping, SIGTERM);
+        sigaddset(&stopping, SIGHUP);
+        pthread_sigmask(SIG_BLOCK, &stopping, &before_);
+    }
+    ~StopSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    StopSignalsBlocked(const StopSignalsBlocked&) = delete;
+    StopSignalsBlocked& operator=(const StopSignalsBlocked&) = delete;
+
+private:
+    sigset_t before_;
+};
+#endif
+
 template <typename Job>
 class WorkerPool {
 public:
@@ -43,6 +72,10 @@ public:
     using Work = std::function<void(Job&, unsigned)>;
 
     WorkerPool(unsigned workers, Work work) : work_(std::move(work)) {
+#ifndef _WIN32
+        // A thread starts with the signal mask of the thread that makes it.
+        const StopSignalsBlocked blocked;
+#endif
         for (unsigned w = 0; w < workers; ++w) threads_.emplace_back([this, w] { Serve(w); });
     }
 
@@ -117,7 +150,9 @@ private:
     }
 
     // Asked before every job: read without the lock the workers share.
-    bool Stopping() const { return stopping_.load(std::memory_order_relaxed); }
+    bool Stopping() const {
+        return stopping_.load(std::memory_order_relaxed);
+    }
 
     void Serve(unsigned worker) {
         for (;;) {
