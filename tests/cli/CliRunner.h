@@ -103,6 +103,9 @@ inline std::pair<uid_t, gid_t> NobodyIds() {
 // How a test runs the program besides its arguments.
 struct RunOptions {
     Stdout out = Stdout::File;
+    // Standard output as it was written, byte for byte (cat's bytes), not
+    // read as text whose Windows line ends become "\n" (Lines).
+    bool outputAsBytes = false;
 #ifdef _WIN32
     // In a process group of its own, so that a Ctrl-Break sent to that
     // group (Interrupt) reaches it alone.
@@ -120,7 +123,9 @@ class Running {
 public:
     Running(const std::vector<std::string>& args, const std::string& folder,
             const RunOptions& how = {})
-        : outPath_(folder + "stdout.txt"), errPath_(folder + "stderr.txt") {
+        : outPath_(folder + "stdout.txt"),
+          errPath_(folder + "stderr.txt"),
+          outputAsBytes_(how.outputAsBytes) {
 #ifdef _WIN32
         std::string commandLine = "\"" + ProgramPath() + "\"";
         for (const std::string& a : args) commandLine += " \"" + a + "\"";
@@ -228,7 +233,8 @@ public:
         if (stalledReader_ >= 0) close(stalledReader_);
         stalledReader_ = -1;
 #endif
-        r.out = Lines(fixture::ReadFileBytes(outPath_));
+        r.out = fixture::ReadFileBytes(outPath_);
+        if (!outputAsBytes_) r.out = Lines(r.out);
         r.err = Lines(fixture::ReadFileBytes(errPath_));
         return r;
     }
@@ -291,6 +297,7 @@ public:
 
 private:
     std::string outPath_, errPath_;
+    bool outputAsBytes_ = false;
 #ifdef _WIN32
     HANDLE out_ = INVALID_HANDLE_VALUE, err_ = INVALID_HANDLE_VALUE, process_ = nullptr;
     HANDLE stalledReader_ = nullptr;

@@ -39,7 +39,9 @@ protected:
     }
     cli::Result Cat(std::vector<std::string> args) {
         args.insert(args.begin(), {"cat", archive});
-        return RunCli(args);
+        cli::RunOptions how;
+        how.outputAsBytes = true;
+        return RunCli(args, how);
     }
     TempFolder dir;
     std::string archive = dir.File("a.h4r");
@@ -65,7 +67,7 @@ TEST_F(CliCat, WritesTheNamedEntriesInTheOrderNamedThenTheSelected) {
         SCOPED_TRACE(c.args[0]);
         const cli::Result r = Cat(c.args);
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(r.out, cli::Lines(c.out));
+        EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, "");
     }
 }
