@@ -308,6 +308,14 @@ private:
 };
 
 #ifdef _WIN32
+// The version of Wine this runs under; nullptr on Windows itself.
+inline const char* WineVersion() {
+    using Version = const char*(CDECL*)();
+    const FARPROC found = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version");
+    // Through void(*)(), the function type any other converts to without a warning.
+    return found ? reinterpret_cast<Version>(reinterpret_cast<void (*)()>(found))() : nullptr;
+}
+
 // This process lets a Ctrl-C pass, as a shell waiting for a program does.
 inline BOOL WINAPI LetCtrlCPass(DWORD event) {
     return event == CTRL_C_EVENT;

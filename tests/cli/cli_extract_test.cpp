@@ -49,6 +49,41 @@ protected:
         Write(a);
         return content;
     }
+#ifdef _WIN32
+    // Presses Ctrl-C or Ctrl-Break (event) in the console of an extract
+    // while a file is under its temporary name, after the first: it stops,
+    // says so, removes that file and leaves every other one whole.
+    void ExpectAKeyToStopExtractCleanly(DWORD event) {
+        const std::string content = WriteBigSounds();
+        ASSERT_TRUE(cli::ConsoleForInterrupts()) << GetLastError();
+        std::filesystem::create_directories(out + "\\sound");
+        TempFolder logs("logs");
+        cli::RunOptions how;
+        how.ownProcessGroup = event == CTRL_BREAK_EVENT;
+        cli::Running running({"extract", archive, "-o", out, "-j", "2"}, logs.Path(), how);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while ((fixture::CountFilesBelow(out) < 2 || cli::TemporaryFiles(out) == 0) &&
+               std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_GT(cli::TemporaryFiles(out), 0) << "no pending file under a temporary name";
+        EXPECT_TRUE(running.Interrupt(event)) << GetLastError();
+        if (!running.EndsWithin(std::chrono::seconds(60))) {
+            running.Kill();
+            ADD_FAILURE() << "the program did not stop";
+        }
+        const cli::Result r = running.Wait();
+        EXPECT_EQ(r.exitCode, 130) << r.err;
+        EXPECT_TRUE(Contains(r.err, "interrupted; no file was left half-written")) << r.err;
+        EXPECT_EQ(cli::TemporaryFiles(out), 0);
+        size_t complete = 0;
+        for (const auto& [path, bytes] : fixture::TreeOf(out)) {
+            if (path.back() == '/') continue;
+            EXPECT_EQ(bytes.size(), content.size()) << path;
+            ++complete;
+        }
+        EXPECT_LT(complete, static_cast<size_t>(kBigSounds));
+    }
+#endif
     cli::Result Extract(std::vector<std::string> options = {}) {
         std::vector<std::string> args = {"extract", archive, "-o", out};
         args.insert(args.end(), options.begin(), options.end());
@@ -343,44 +378,18 @@ TEST_F(CliExtract, CtrlCTermAndHupEndARunThatWaitsToWriteStandardOutput) {
 // work, as TERM and HUP do on Linux: the file under way is removed and it
 // ends with 130. (A console window closed, the other event it handles, goes
 // the same way, but no program can close another's console to test it.)
-TEST_F(CliExtract, CtrlCAndCtrlBreakLeaveNoHalfWrittenFileOnWindows) {
-    const std::string content = WriteBigSounds();
-    ASSERT_TRUE(cli::ConsoleForInterrupts()) << GetLastError();
-    const struct {
-        const char* label;
-        DWORD event;
-    } presses[] = {{"Ctrl-Break", CTRL_BREAK_EVENT}, {"Ctrl-C", CTRL_C_EVENT}};
-    for (const auto& press : presses) {
-        SCOPED_TRACE(press.label);
-        std::filesystem::remove_all(out);
-        std::filesystem::create_directories(out + "\\sound");
-        TempFolder logs("logs");
-        cli::RunOptions how;
-        how.ownProcessGroup = press.event == CTRL_BREAK_EVENT;
-        cli::Running running({"extract", archive, "-o", out, "-j", "2"}, logs.Path(), how);
-        // Pressed while a file is under its temporary name, after the first.
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while ((fixture::CountFilesBelow(out) < 2 || cli::TemporaryFiles(out) == 0) &&
-               std::chrono::steady_clock::now() < limit)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_GT(cli::TemporaryFiles(out), 0) << "no pending file under a temporary name";
-        EXPECT_TRUE(running.Interrupt(press.event)) << GetLastError();
-        if (!running.EndsWithin(std::chrono::seconds(60))) {
-            running.Kill();
-            ADD_FAILURE() << "the program did not stop";
-        }
-        const cli::Result r = running.Wait();
-        EXPECT_EQ(r.exitCode, 130) << r.err;
-        EXPECT_TRUE(Contains(r.err, "interrupted; no file was left half-written")) << r.err;
-        EXPECT_EQ(cli::TemporaryFiles(out), 0);
-        size_t complete = 0;
-        for (const auto& [path, bytes] : fixture::TreeOf(out)) {
-            if (path.back() == '/') continue;
-            EXPECT_EQ(bytes.size(), content.size()) << path;
-            ++complete;
-        }
-        EXPECT_LT(complete, static_cast<size_t>(kBigSounds));
-    }
+TEST_F(CliExtract, CtrlCLeavesNoHalfWrittenFileOnWindows) {
+    ExpectAKeyToStopExtractCleanly(CTRL_C_EVENT);
+}
+
+TEST_F(CliExtract, CtrlBreakLeavesNoHalfWrittenFileOnWindows) {
+    // Wine 8 refuses to send the event (invalid handle); Wine 10 sends it as
+    // a signal that ends one of the program's threads, its handler never
+    // called: extract writes every file and then hangs.
+    if (const char* wine = cli::WineVersion())
+        GTEST_SKIP() << "Wine " << wine
+                     << " hands no Ctrl-Break to a program's handler; this runs on Windows";
+    ExpectAKeyToStopExtractCleanly(CTRL_BREAK_EVENT);
 }
 #endif
 
