@@ -93,6 +93,20 @@ inline bool ForbidUnnamedFiles() {
 #endif
 
 #ifndef _WIN32
+// In a child process: becomes the program with args; ends the child with
+// 127 where it cannot.
+[[noreturn]] inline void BecomeTheProgram(const std::vector<std::string>& args) {
+    std::vector<std::string> copies = args;
+    std::string program = ProgramPath();
+    std::vector<char*> argv{program.data()};
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
+#endif
+
+#ifndef _WIN32
 // The user an ordinary user's run takes where the tests run as root.
 inline std::pair<uid_t, gid_t> NobodyIds() {
     if (const passwd* nobody = getpwnam("nobody")) return {nobody->pw_uid, nobody->pw_gid};
@@ -194,14 +208,7 @@ public:
             if (how.ordinaryUser && geteuid() == 0 &&
                 (setgroups(0, nullptr) != 0 || setgid(nobodyGroup) != 0 || setuid(nobodyUser) != 0))
                 _exit(126);
-            std::vector<char*> argv;
-            std::string program = ProgramPath();
-            argv.push_back(program.data());
-            std::vector<std::string> copies = args;
-            for (std::string& a : copies) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
-            _exit(127);
+            BecomeTheProgram(args);
         }
         // The reader goes before the program writes a byte; a stalled one stays to the end.
         if (piped) close(pipeEnds[1]);

@@ -145,13 +145,7 @@ int RunOnTerminal(const std::vector<std::string>& args, const std::string& errPa
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(err, 2);
-        std::vector<std::string> copies = args;
-        std::string program = cli::ProgramPath();
-        std::vector<char*> argv{program.data()};
-        for (std::string& a : copies) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
+        cli::BecomeTheProgram(args);
     }
     int status = 0;
     waitpid(pid, &status, 0);

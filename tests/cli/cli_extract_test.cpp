@@ -49,6 +49,29 @@ protected:
         Write(a);
         return content;
     }
+    // Waits until a file of an extract under way is under its temporary
+    // name, after the first: the moment to stop the run at.
+    void WaitForAPendingFile() const {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while ((fixture::CountFilesBelow(out) < 2 || cli::TemporaryFiles(out) == 0) &&
+               std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        ASSERT_GT(cli::TemporaryFiles(out), 0) << "no pending file under a temporary name";
+    }
+    // What a stopped run of the big sounds must leave: its words, no pending
+    // file, and only whole files (fewer than all); returns how many.
+    size_t ExpectStoppedCleanly(const cli::Result& r, const std::string& content) const {
+        EXPECT_TRUE(Contains(r.err, "interrupted; no file was left half-written")) << r.err;
+        EXPECT_EQ(cli::TemporaryFiles(out), 0);
+        size_t complete = 0;
+        for (const auto& [path, bytes] : fixture::TreeOf(out)) {
+            if (path.back() == '/') continue;
+            EXPECT_EQ(bytes.size(), content.size()) << path;
+            ++complete;
+        }
+        EXPECT_LT(complete, static_cast<size_t>(kBigSounds));
+        return complete;
+    }
 #ifdef _WIN32
     // Presses Ctrl-C or Ctrl-Break (event) in the console of an extract
     // while a file is under its temporary name, after the first: it stops,
@@ -61,11 +84,7 @@ protected:
         cli::RunOptions how;
         how.ownProcessGroup = event == CTRL_BREAK_EVENT;
         cli::Running running({"extract", archive, "-o", out, "-j", "2"}, logs.Path(), how);
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while ((fixture::CountFilesBelow(out) < 2 || cli::TemporaryFiles(out) == 0) &&
-               std::chrono::steady_clock::now() < limit)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_GT(cli::TemporaryFiles(out), 0) << "no pending file under a temporary name";
+        WaitForAPendingFile();
         EXPECT_TRUE(running.Interrupt(event)) << GetLastError();
         if (!running.EndsWithin(std::chrono::seconds(60))) {
             running.Kill();
@@ -73,15 +92,7 @@ protected:
         }
         const cli::Result r = running.Wait();
         EXPECT_EQ(r.exitCode, 130) << r.err;
-        EXPECT_TRUE(Contains(r.err, "interrupted; no file was left half-written")) << r.err;
-        EXPECT_EQ(cli::TemporaryFiles(out), 0);
-        size_t complete = 0;
-        for (const auto& [path, bytes] : fixture::TreeOf(out)) {
-            if (path.back() == '/') continue;
-            EXPECT_EQ(bytes.size(), content.size()) << path;
-            ++complete;
-        }
-        EXPECT_LT(complete, static_cast<size_t>(kBigSounds));
+        ExpectStoppedCleanly(r, content);
     }
 #endif
     cli::Result Extract(std::vector<std::string> options = {}) {
@@ -299,24 +310,11 @@ TEST_F(CliExtract, CtrlCTermAndHupLeaveNoHalfWrittenFileAndARerunCompletes) {
         cli::RunOptions named;
         named.namedPendingFiles = true;
         cli::Running running({"extract", archive, "-o", out, "-j", "2"}, logs.Path(), named);
-        // Interrupt while a file is under its temporary name, after the first.
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while ((fixture::CountFilesBelow(out) < 2 || cli::TemporaryFiles(out) == 0) &&
-               std::chrono::steady_clock::now() < limit)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        ASSERT_GT(cli::TemporaryFiles(out), 0) << "no pending file under a temporary name";
+        WaitForAPendingFile();
         kill(running.Pid(), sig);
         const cli::Result r = running.Wait();
         EXPECT_EQ(r.exitCode, 128 + sig) << r.err;  // ended by the signal, after cleaning up
-        EXPECT_TRUE(Contains(r.err, "interrupted; no file was left half-written")) << r.err;
-        EXPECT_EQ(cli::TemporaryFiles(out), 0);
-        size_t complete = 0;
-        for (const auto& [path, bytes] : fixture::TreeOf(out)) {
-            if (path.back() == '/') continue;
-            EXPECT_EQ(bytes.size(), content.size()) << path;
-            ++complete;
-        }
-        EXPECT_LT(complete, static_cast<size_t>(kEntries));
+        const size_t complete = ExpectStoppedCleanly(r, content);
 
         const cli::Result rerun = Extract();
         EXPECT_EQ(rerun.exitCode, 0) << rerun.err;

@@ -612,13 +612,7 @@ public:
             dup2(out, 1);
             dup2(err, 2);
             if (!cli::ForbidUnnamedFiles()) _exit(126);
-            std::vector<std::string> copies = args;
-            std::string program = cli::ProgramPath();
-            std::vector<char*> argv{program.data()};
-            for (std::string& a : copies) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
-            _exit(127);
+            cli::BecomeTheProgram(args);
         }
     }
     ~OnTerminal() {
