@@ -368,6 +368,13 @@ int main(int argc, char** argv) {
                       Compare(pack, "cd '" + tree + "' && zip -r -q -1 '" + zipOut + "' .",
                               "rm -f '" + zipOut + "'"));
         }
+        // Two archives alike (a copy): both read every byte (exit 0).
+        const std::string copy = (work / "copy.h4r").string();
+        fs::copy_file(big.archive, copy);
+        PrintPair("h4rx-cli diff (base, a copy)", "cmp (base, a copy)",
+                  Compare(q + "diff '" + big.archive + "' '" + copy + "' >/dev/null",
+                          "cmp '" + big.archive + "' '" + copy + "' >/dev/null", ""));
+        fs::remove(copy);
         PrintPair(
             "h4rx-cli diff (base, packed)", "cmp (base, packed)",
             Compare(q + "diff '" + big.archive + "' '" + packed + "' >/dev/null; [ $? -eq 1 ]",
