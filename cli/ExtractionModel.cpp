@@ -1,11 +1,18 @@
 #include "cli/ExtractionModel.h"
 
-std::vector<std::string> ExtractionModel::FolderKeys(const std::string& path) const {
+#include "text/WindowsNames.h"
+
+const std::vector<std::string>& ExtractionModel::FolderKeys(const std::string& path) {
+    // Only the folder part of the path has separators to end keys at.
+    const size_t last = LastSeparator(path);
+    const std::string folder = last == std::string::npos ? "" : path.substr(0, last + 1);
+    const auto known = folderKeys_.find(folder);
+    if (known != folderKeys_.end()) return known->second;
     std::vector<std::string> keys;
-    for (size_t end = path.find_first_of("\\/"); end != std::string::npos;
-         end = path.find_first_of("\\/", end + 1))
-        if (end > 0) keys.push_back(folder_.PathKey(path.substr(0, end)));
-    return keys;
+    for (size_t end = 0; end < folder.size(); ++end)
+        if (end > 0 && IsPathSeparator(folder[end]))
+            keys.push_back(folder_.PathKey(folder.substr(0, end)));
+    return folderKeys_.emplace(folder, std::move(keys)).first->second;
 }
 
 bool ExtractionModel::HoldsFile(const std::string& path) const {

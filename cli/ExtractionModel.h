@@ -10,7 +10,9 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "cli/OutputFolder.h"
 #include "cli/TargetPlan.h"
@@ -36,9 +38,11 @@ public:
     bool HoldsFile(const std::string& path) const;
 
 private:
-    // The keys of the folders a path passes through, outermost first.
-    std::vector<std::string> FolderKeys(const std::string& path) const;
+    // The keys of the folders a path passes through, outermost first;
+    // worked out once for each folder path (entries share a few).
+    const std::vector<std::string>& FolderKeys(const std::string& path);
 
     const OutputFolder& folder_;
+    std::unordered_map<std::string, std::vector<std::string>> folderKeys_;
     std::unordered_set<std::string> files_, folders_;  // by path key
 };

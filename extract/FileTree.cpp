@@ -29,8 +29,12 @@ void ReadFolder(const std::string& native, const std::vector<std::string>& parts
         if (item.kind == ItemKind::Folder) {
             ReadFolder(file.path, file.parts, tree);
         } else if (item.kind == ItemKind::File) {
-            const std::string key = WindowsTree::PathKeyOfParts(file.parts);
-            if (!tree.files.emplace(key, file).second) tree.shadowed.push_back(std::move(file));
+            const auto [at, first] =
+                tree.files.try_emplace(WindowsTree::PathKeyOfParts(file.parts));
+            if (first)
+                at->second = std::move(file);
+            else
+                tree.shadowed.push_back(std::move(file));
         } else {
             tree.others.push_back(std::move(file));
         }

@@ -4,8 +4,8 @@
 // Links are never followed, into folders or to files.
 #pragma once
 
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct TreeFile {
@@ -15,9 +15,9 @@ struct TreeFile {
 };
 
 struct FileTree {
-    // By path key. Where several files' paths have one key (names told
-    // apart only by letter case, on Linux), the first in byte order.
-    std::map<std::string, TreeFile> files;
+    // By path key, in no order. Where several files' paths have one key
+    // (names told apart only by letter case, on Linux), the first in byte order.
+    std::unordered_map<std::string, TreeFile> files;
     // The other files of such a key, and what is neither a file nor a folder.
     std::vector<TreeFile> shadowed;
     std::vector<TreeFile> others;
