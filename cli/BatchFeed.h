@@ -28,7 +28,7 @@ public:
 
     // Adds a job; a full batch is handed over, finished ones are taken back,
     // and while too many stored bytes are under way the run waits for them.
-    void Add(Job job) {
+    void Add(Job&& job) {
         const size_t bytes = job.HeldBytes();
         batchBytes_ += bytes;
         inFlight_ += bytes;

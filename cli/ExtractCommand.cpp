@@ -114,10 +114,11 @@ private:
         bool made = false;
     };
     FolderFacts& FactsOf(const std::string& folder);
-    // The key of a path below a target's folder: the folder's key and the
-    // rest's, as the folder's parts end in neither dots nor spaces.
-    std::string KeyBelow(const FolderFacts& folder, const std::string& folderPath,
-                         const std::string& path) const;
+    // The hashed key of a path below a target's folder: the folder's key
+    // and the rest's, as the folder's parts end in neither dots nor spaces.
+    size_t KeyHashBelow(const FolderFacts& folder, const std::string& folderPath,
+                        const std::string& path);
+    std::string keyBuffer_;  // where KeyHashBelow makes its keys
     // The folders a job's path passes through that its own decision did not
     // make (a name holding "\\"): whether they are there when it writes
     // depends on later decisions that make folders.
@@ -169,11 +170,17 @@ ExtractionRun::FolderFacts& ExtractionRun::FactsOf(const std::string& folder) {
     return folderFacts_.emplace(folder, std::move(facts)).first->second;
 }
 
-std::string ExtractionRun::KeyBelow(const FolderFacts& folder, const std::string& folderPath,
-                                    const std::string& path) const {
-    if (path.size() <= folderPath.size() || path.compare(0, folderPath.size(), folderPath) != 0)
-        return out_.PathKey(path);
-    return folder.key + out_.PathKey(path.substr(folderPath.size()));
+size_t ExtractionRun::KeyHashBelow(const FolderFacts& folder, const std::string& folderPath,
+                                   const std::string& path) {
+    std::string& key = keyBuffer_;
+    key.clear();
+    if (path.size() <= folderPath.size() || path.compare(0, folderPath.size(), folderPath) != 0) {
+        out_.AppendPathKey(path, key);
+    } else {
+        key = folder.key;
+        out_.AppendPathKey(std::string_view(path).substr(folderPath.size()), key);
+    }
+    return std::hash<std::string>{}(key);
 }
 
 std::vector<size_t> ExtractionRun::LooseFoldersOf(const RelativeTarget& target) const {
@@ -216,19 +223,19 @@ std::optional<EntryPlan> ExtractionRun::Plan(size_t order, const IndexEntry& ent
                    {},
                    {}};
     const RelativeTarget& t = plan.target;
-    const std::string path = t.Path();
+    const std::string path = std::move(target.path);
     const ExistenceNames names = ExistenceNamesOf(path);
     FolderFacts& folder = FactsOf(t.folder);
-    const std::hash<std::string> hash;
-    plan.keys.push_back(hash(KeyBelow(folder, t.folder, path)));
-    if (plan.plain) plan.keys.push_back(hash(KeyBelow(folder, t.folder, *plan.plain)));
+    plan.keys.reserve(2);
+    plan.keys.push_back(KeyHashBelow(folder, t.folder, path));
+    if (plan.plain) plan.keys.push_back(KeyHashBelow(folder, t.folder, *plan.plain));
     if (t.name.find_first_of("\\/") != std::string::npos) plan.looseFolders = LooseFoldersOf(t);
     std::vector<size_t>& keys = waitKeys_;
     keys = plan.keys;
     // For a ".gz" target the shorter name is the plain one.
     const bool shortenedIsPlain = plan.plain && names.shortened == *plan.plain;
     if (!names.shortened.empty() && !shortenedIsPlain)
-        keys.push_back(hash(KeyBelow(folder, t.folder, names.shortened)));
+        keys.push_back(KeyHashBelow(folder, t.folder, names.shortened));
     if (t.folderLayout) keys.insert(keys.end(), folder.keys.begin(), folder.keys.end());
     WaitFor(keys);
     if (t.folderLayout && !folder.made) {

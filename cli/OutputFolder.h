@@ -103,6 +103,8 @@ public:
     // The identity of a path in this folder: two paths with one key name the
     // same file (parts compared as Windows compares names).
     std::string PathKey(const std::string& path) const;
+    // The same key appended to key (which may hold a folder's key already).
+    void AppendPathKey(std::string_view path, std::string& key) const;
 
     // The path as the user's system shows it (the folder as given, then the parts).
     std::string DisplayPath(const std::string& path) const;

@@ -348,6 +348,10 @@ std::string OutputFolder::PathKey(const std::string& path) const {
     return state_->tree.PathKey(path);
 }
 
+void OutputFolder::AppendPathKey(std::string_view path, std::string& key) const {
+    state_->tree.AppendPathKey(path, key);
+}
+
 std::string OutputFolder::DisplayPath(const std::string& path) const {
     std::string shown = state_->root;
     for (const std::string& part : PathParts(path)) shown += "/" + Printable(part);

@@ -164,6 +164,10 @@ std::string OutputFolder::PathKey(const std::string& path) const {
     return state_->tree.PathKey(path);
 }
 
+void OutputFolder::AppendPathKey(std::string_view path, std::string& key) const {
+    state_->tree.AppendPathKey(path, key);
+}
+
 std::string OutputFolder::DisplayPath(const std::string& path) const {
     return Printable(state_->root + path);
 }

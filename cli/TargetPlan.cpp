@@ -8,7 +8,8 @@ TargetPlan PlanTarget(const std::string& entryName, const NamingOptions& naming,
                       const OutputFolder& folder) {
     TargetPlan plan;
     plan.target = TargetOf(entryName, naming);
-    const std::string path = plan.target.Path();
+    plan.path = plan.target.Path();
+    const std::string& path = plan.path;
     if (HoldsNulByte(entryName) || !folder.Holds(path))
         plan.verdict = TargetVerdict::Unsafe;
     else if (!folder.FitsWindowsPaths(path))

@@ -19,6 +19,7 @@ enum class TargetVerdict {
 
 struct TargetPlan {
     RelativeTarget target;
+    std::string path;  // the target's path below the folder
     // The name less ".gz" that an inflated entry gets; none when the entry is
     // not inflated, or no name would be left.
     std::optional<std::string> plain;

@@ -57,12 +57,15 @@ std::string EntryNameOf(const std::vector<std::string>& parts) {
 ExistenceNames ExistenceNamesOf(const std::string& relativePath) {
     // Three characters, whatever the target: for a ".gz" target that is the
     // suffix; for others it finds what Windows makes of the shorter name.
-    const std::string shortened = DropLast(relativePath, 3);
+    std::string shortened = DropLast(relativePath, 3);
     // The shorter name is looked at only where it stays below the folder, as
     // Windows reads it (dropping the dots and spaces that end it): cutting
     // "a" or "...gz" would reach the folder's parent, "CONx\y" a device.
-    if (!IsSafeBelow(WithoutTrailingDotsAndSpaces(shortened), true)) return {relativePath, ""};
-    return {relativePath, shortened};
+    std::string_view asRead = shortened;
+    while (!asRead.empty() && (asRead.back() == '.' || asRead.back() == ' '))
+        asRead.remove_suffix(1);
+    if (!IsSafeBelow(asRead, true)) return {relativePath, ""};
+    return {relativePath, std::move(shortened)};
 }
 
 bool SkipsAsExisting(const ExistenceNames& names, bool overwrite,

@@ -30,12 +30,12 @@ bool LeadingSeparatorCollapses(const std::string& folder) {
     return endsInSeparator && !onlySeparators;
 }
 
-bool IsSafeBelow(const std::string& relativePath, bool leadingSeparatorCollapses) {
+bool IsSafeBelow(std::string_view relativePath, bool leadingSeparatorCollapses) {
     // Every component up to and including the last, which is the file's name.
     size_t begin = 0;
     for (size_t i = 0; i <= relativePath.size(); ++i) {
         if (i < relativePath.size() && !IsPathSeparator(relativePath[i])) continue;
-        const std::string_view component = std::string_view(relativePath).substr(begin, i - begin);
+        const std::string_view component = relativePath.substr(begin, i - begin);
         const bool last = i == relativePath.size();
         if (component.empty()) {
             if (last || (begin == 0 && !leadingSeparatorCollapses)) return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // True when relativePath, joined to a folder, names a plain file strictly
 // below it: every component ("\" and "/" both separate, as on Windows) is a
@@ -16,7 +17,7 @@
 // " " (Windows strips those, so they alias another name), device names
 // (WindowsNames.h), and a NUL byte: Windows' calls end a name there, so the
 // window would write a shorter name than the entry's, and Linux takes none.
-bool IsSafeBelow(const std::string& relativePath, bool leadingSeparatorCollapses);
+bool IsSafeBelow(std::string_view relativePath, bool leadingSeparatorCollapses);
 
 // The longest paths Windows makes through its ANSI calls: a file's whole path
 // at most 259 characters (MAX_PATH less its terminator), a folder's at most

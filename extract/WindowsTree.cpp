@@ -54,14 +54,23 @@ std::string WindowsTree::PathKeyOfParts(const std::vector<std::string>& systemPa
 }
 
 std::string WindowsTree::PathKey(const std::string& relativePath) const {
+    std::string key;
+    AppendPathKey(relativePath, key);
+    return key;
+}
+
+void WindowsTree::AppendPathKey(std::string_view relativePath, std::string& key) const {
     // Most names are ASCII: every code page spells them as they are, and
     // their upper case is A to Z. Worked out in one pass, without parts.
     const bool ascii = std::all_of(relativePath.begin(), relativePath.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii) return PathKeyOfParts(SystemParts(relativePath));
-    std::string key;
-    key.reserve(relativePath.size() + 1);
-    size_t lastPart = 0;  // where the last part's key begins
+    if (!ascii) {
+        key += PathKeyOfParts(SystemParts(std::string(relativePath)));
+        return;
+    }
+    const size_t start = key.size();  // what key held before this path's
+    key.reserve(start + relativePath.size() + 1);
+    size_t lastPart = start;  // where the last part's key begins
     bool inPart = false;
     for (const char c : relativePath) {
         if (IsPathSeparator(c)) {
@@ -77,15 +86,14 @@ std::string WindowsTree::PathKey(const std::string& relativePath) const {
         // The file's name without the dots and spaces Windows drops.
         while (key.size() > lastPart && (key.back() == '.' || key.back() == ' ')) key.pop_back();
         key += '/';
-    } else if (!key.empty()) {
+    } else if (key.size() > start) {
         // A path ending in a separator: its last part is the one before it.
         key.pop_back();
         size_t end = key.size();
-        while (end > 0 && key[end - 1] != '/') --end;
+        while (end > start && key[end - 1] != '/') --end;
         while (key.size() > end && (key.back() == '.' || key.back() == ' ')) key.pop_back();
         key += '/';
     }
-    return key;
 }
 
 const TreeFolder* WindowsTree::FindFolder(const std::string& keyPath) const {

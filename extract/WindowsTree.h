@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -59,6 +60,9 @@ public:
     // The identity of a relative path in the tree: two paths with one key
     // name one file. Each part's key followed by "/".
     std::string PathKey(const std::string& relativePath) const;
+    // The same key appended to key, which may already hold the key of the
+    // folder the path lies in: a name's key is made without a string of its own.
+    void AppendPathKey(std::string_view relativePath, std::string& key) const;
     // The same for parts spelled as this system spells them.
     static std::string PathKeyOfParts(const std::vector<std::string>& systemParts);
 

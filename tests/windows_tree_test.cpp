@@ -29,6 +29,13 @@ TEST(WindowsTree, PathsAreOneWhereWindowsTakesThemForOne) {
         // The quick way for ASCII paths gives what the parts give.
         EXPECT_EQ(tree.PathKey(c.a), WindowsTree::PathKeyOfParts(tree.SystemParts(c.a)));
         EXPECT_EQ(tree.PathKey(c.b), WindowsTree::PathKeyOfParts(tree.SystemParts(c.b)));
+        // Appended to a folder's key, it is the folder's key and its own:
+        // a trailing separator or dots never reach into the folder's part.
+        for (const std::string& path : {c.a, c.b}) {
+            std::string key = "FOLDER.../";
+            tree.AppendPathKey(path, key);
+            EXPECT_EQ(key, "FOLDER.../" + tree.PathKey(path));
+        }
     }
 }
 

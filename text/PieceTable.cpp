@@ -22,7 +22,11 @@ int32_t Store(const std::vector<std::string>& pieces, size_t pieceLimit,
 
 std::vector<std::string_view> SplitTextViews(std::string_view text, char separator1,
                                              char separator2) {
+    // Counted first: one allocation for the pieces of a name.
+    size_t separators = 0;
+    for (const char c : text) separators += c == separator1 || c == separator2;
     std::vector<std::string_view> pieces;
+    pieces.reserve(separators + 1);
     size_t begin = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == separator1 || text[i] == separator2) {
