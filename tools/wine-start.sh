@@ -32,16 +32,21 @@ wine_start() {
     ("$@") >"$relay/out" 2>"$relay/err"
     status=$?
     took_ms=$((($(date +%s%N) - begun) / 1000000))
-    if [ $status -eq 0 ] || [ $took_ms -ge "$limit_ms" ]; then
-        rm -rf "$relay"
-        exit $status
-    fi
     # Whatever the program wrote is through the relays once they end, which
-    # is at once unless a process it left behind holds its output open.
+    # is at once unless a process it left behind holds its output open. Such
+    # a process is Wine's desktop (explorer.exe) where this program was the
+    # one to start it: it stays while any Wine program runs, a long test
+    # beside this one too, and the test's output would stay open with it.
+    # The relays have two seconds for what the program wrote, then end.
     for _ in 1 2 3 4 5 6 7 8 9 10; do
         kill -0 $out_relay 2>/dev/null || kill -0 $err_relay 2>/dev/null || break
         sleep 0.2
     done
+    kill $out_relay $err_relay 2>/dev/null
+    if [ $status -eq 0 ] || [ $took_ms -ge "$limit_ms" ]; then
+        rm -rf "$relay"
+        exit $status
+    fi
     if [ -s "$relay/out.seen" ] || [ -s "$relay/err.seen" ]; then
         rm -rf "$relay"
         exit $status
