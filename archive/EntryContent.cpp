@@ -37,6 +37,13 @@ ContentOutcome ContentDecoder::FromHeld(const ContentPlan& plan, InflateSink& si
 }
 
 ContentOutcome ContentDecoder::Decode(const ContentPlan& plan, InflateSink& sink,
+                                      const SharedStored& stored) {
+    if (!plan.HeldWhole()) return Decode(plan, sink);
+    const std::span<const uint8_t> held = stored.Bytes();
+    return Decode(plan, sink, &held);
+}
+
+ContentOutcome ContentDecoder::Decode(const ContentPlan& plan, InflateSink& sink,
                                       const std::span<const uint8_t>* held) {
     checksumOnly_ = false;
     if (held) return FromHeld(plan, sink, *held);

@@ -60,6 +60,10 @@ public:
     // caller read them already (HeldWhole); otherwise they are read here.
     ContentOutcome Decode(const ContentPlan& plan, InflateSink& sink,
                           const std::span<const uint8_t>* held = nullptr);
+    // The same for a job of a run: its stored bytes, as the run's reader
+    // shared them (EntryReader::Share), where the plan holds it whole; read
+    // here otherwise.
+    ContentOutcome Decode(const ContentPlan& plan, InflateSink& sink, const SharedStored& stored);
     // After Damaged: the data inflated to its end and failed only its
     // checksum (CRC-32 or length), so every byte of it went to the sink.
     bool OnlyItsChecksumFailed() const { return checksumOnly_; }

@@ -15,9 +15,7 @@ EntryWriter::EntryWriter(const ArchiveFile& archive, OutputFolder& out, bool ove
 ContentOutcome EntryWriter::CopyContent(const ExtractJob& job, const ContentPlan& plan,
                                         PendingFile& file, int64_t& bytes) {
     PendingFileSink sink(file);
-    const std::span<const uint8_t> held = job.stored.Bytes();
-    const ContentOutcome outcome =
-        plan.HeldWhole() ? decoder_.Decode(plan, sink, &held) : decoder_.Decode(plan, sink);
+    const ContentOutcome outcome = decoder_.Decode(plan, sink, job.stored);
     if (sink.failure) writeError_ = *sink.failure;
     bytes = sink.written;
     return outcome;

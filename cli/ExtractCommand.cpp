@@ -54,7 +54,7 @@ public:
                 const NamingOptions naming{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
                 for (const IndexEntry& e : index_.entries) {
                     const TargetPlan plan = PlanTarget(e.name, naming, out_);
-                    keys_.insert(out_.PathKey(plan.target.Path()));
+                    keys_.insert(out_.PathKey(plan.path));
                     if (plan.plain) keys_.insert(out_.PathKey(*plan.plain));
                 }
             }

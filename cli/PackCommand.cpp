@@ -248,7 +248,7 @@ void PackRun::Examine(unsigned workers) {
             return file == tree_.files.end() ? nullptr : &file->second;
         };
         if (target.plain) job.plainFile = found(*target.plain);
-        job.storedFile = found(target.target.Path());
+        job.storedFile = found(target.path);
         if (job.content.HeldWhole() && reader.Share(*base_.file, job.content.range, job.stored) ==
                                            EntryReader::Outcome::Ended) {
             job.found = PackJob::Found::ArchiveEnded;
@@ -297,7 +297,7 @@ void PackRun::Decide() {
             continue;
         }
         PackJob& job = jobs_[*jobOf_[i]];
-        const std::string path = job.inflates ? *target.plain : target.target.Path();
+        const std::string path = job.inflates ? *target.plain : target.path;
         if (job.found == PackJob::Found::ArchiveEnded) {
             Note(entry,
                  "kept as it is: extract does not write it (the archive ends inside its data)");
@@ -351,7 +351,7 @@ bool PackRun::Add(const TreeFile& file, std::string& why) {
     }
     entry.name = EntryNameOf(parts);
     const TargetPlan target = PlanTarget(entry.name, naming_, folder_);
-    const std::string path = target.plain ? *target.plain : target.target.Path();
+    const std::string path = target.plain ? *target.plain : target.path;
     if (target.verdict != TargetVerdict::Writable ||
         folder_.PathKey(path) != WindowsTree::PathKeyOfParts(file.parts)) {
         why = "no entry name leads extract back to this path (as " + Printable(entry.name) +

@@ -158,20 +158,18 @@ PackWorker::PackWorker(const ArchiveFile& base, HeldAllowance& held, InflationRo
     : base_(base), held_(held), decoder_(base, StopIfInterrupted, rooms) {}
 
 void PackWorker::Examine(PackJob& job) {
-    const std::span<const uint8_t> stored = job.stored.Bytes();
-    const std::span<const uint8_t>* held = job.content.HeldWhole() ? &stored : nullptr;
     FileComparison comparison(fileBytes_);
     ContentOutcome outcome = ContentOutcome::NotGzip;
     if (job.content.inflate) {
         comparison.Start(job.plainFile);
-        outcome = decoder_.Decode(job.content, comparison, held);
+        outcome = decoder_.Decode(job.content, comparison, job.stored);
         job.inflates = outcome == ContentOutcome::Done;
     }
     // Where it does not inflate, extract keeps its stored bytes under the target's own name.
     if (!job.inflates && outcome != ContentOutcome::ArchiveEnded &&
         outcome != ContentOutcome::SinkFailed) {
         comparison.Start(job.storedFile);
-        outcome = decoder_.Decode(job.content.AsStored(), comparison, held);
+        outcome = decoder_.Decode(job.content.AsStored(), comparison, job.stored);
     }
     const TreeFile* file = job.inflates ? job.plainFile : job.storedFile;
     if (outcome == ContentOutcome::ArchiveEnded) {

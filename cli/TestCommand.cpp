@@ -56,9 +56,7 @@ public:
     void Check(CheckJob& job) {
         Discard sink;
         const ContentPlan& plan = job.content;
-        const std::span<const uint8_t> held = job.stored.Bytes();
-        const ContentOutcome outcome =
-            plan.HeldWhole() ? decoder_.Decode(plan, sink, &held) : decoder_.Decode(plan, sink);
+        const ContentOutcome outcome = decoder_.Decode(plan, sink, job.stored);
         if (outcome == ContentOutcome::ArchiveEnded)
             job.failure = "the archive ends inside its data";
         else if (outcome != ContentOutcome::Done)

@@ -150,9 +150,7 @@ private:
     }
 
     // Asked before every job: read without the lock the workers share.
-    bool Stopping() const {
-        return stopping_.load(std::memory_order_relaxed);
-    }
+    bool Stopping() const { return stopping_.load(std::memory_order_relaxed); }
 
     void Serve(unsigned worker) {
         for (;;) {
