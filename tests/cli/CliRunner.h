@@ -93,15 +93,20 @@ inline bool ForbidUnnamedFiles() {
 #endif
 
 #ifndef _WIN32
-// In a child process: becomes the program with args; ends the child with
-// 127 where it cannot.
-[[noreturn]] inline void BecomeTheProgram(const std::vector<std::string>& args) {
+// In a child process: becomes the program with args, from its path or from
+// programFd (the program opened already); ends the child with 127 where it
+// cannot.
+[[noreturn]] inline void BecomeTheProgram(const std::vector<std::string>& args,
+                                          int programFd = -1) {
     std::vector<std::string> copies = args;
     std::string program = ProgramPath();
     std::vector<char*> argv{program.data()};
     for (std::string& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
+    if (programFd >= 0)
+        fexecve(programFd, argv.data(), environ);
+    else
+        execv(program.c_str(), argv.data());
     _exit(127);
 }
 #endif
@@ -205,10 +210,17 @@ public:
             }
             if (how.namedPendingFiles && !ForbidUnnamedFiles()) _exit(126);
             if (!how.workingFolder.empty() && chdir(how.workingFolder.c_str()) != 0) _exit(126);
-            if (how.ordinaryUser && geteuid() == 0 &&
-                (setgroups(0, nullptr) != 0 || setgid(nobodyGroup) != 0 || setuid(nobodyUser) != 0))
-                _exit(126);
-            BecomeTheProgram(args);
+            // An ordinary user's run starts the program from a descriptor
+            // opened as root: the clone it was built in may lie in a folder
+            // that only its owner may enter (mktemp -d makes such a folder).
+            int program = -1;
+            if (how.ordinaryUser && geteuid() == 0) {
+                program = open(ProgramPath().c_str(), O_RDONLY | O_CLOEXEC);
+                if (program < 0 || setgroups(0, nullptr) != 0 || setgid(nobodyGroup) != 0 ||
+                    setuid(nobodyUser) != 0)
+                    _exit(126);
+            }
+            BecomeTheProgram(args, program);
         }
         // The reader goes before the program writes a byte; a stalled one stays to the end.
         if (piped) close(pipeEnds[1]);
