@@ -20,8 +20,8 @@ ContentOutcome OutcomeOf(InflateResult result) {
 }  // namespace
 
 ContentPlan ContentOf(const IndexEntry& entry, bool unpack) {
-    const std::string type = EntryTypeOf(entry.name);
-    return {FileRangeOf(type, entry.stored), unpack && EntryTypeFacts(type).storedAsGzip};
+    const EntryType& facts = EntryTypeFactsOfName(entry.name);
+    return {FileRangeOf(facts, entry.stored), unpack && facts.storedAsGzip};
 }
 
 ContentOutcome ContentDecoder::FromHeld(const ContentPlan& plan, InflateSink& sink,

@@ -1,5 +1,6 @@
 #include "archive/EntryTypes.h"
 
+#include <algorithm>
 #include <array>
 
 #include "text/CaseFold.h"
@@ -41,6 +42,12 @@ constexpr std::array<std::string_view, kTypes.size()> kTypeNames = [] {
     return names;
 }();
 
+constexpr size_t kLongestTypeName = [] {
+    size_t longest = 0;
+    for (const std::string_view name : kTypeNames) longest = std::max(longest, name.size());
+    return longest;
+}();
+
 }  // namespace
 
 std::span<const EntryType> KnownEntryTypes() {
@@ -57,9 +64,21 @@ std::string EntryTypeOf(const std::string& entryName) {
     return LowerFold(entryName.substr(0, entryName.find('.')));
 }
 
+const EntryType& EntryTypeFactsOfName(std::string_view entryName) {
+    const std::string_view type = entryName.substr(0, entryName.find('.'));
+    // A piece longer than every known name is none of them.
+    if (type.size() > kLongestTypeName) return kUnknownType;
+    char folded[kLongestTypeName];
+    for (size_t i = 0; i < type.size(); ++i) folded[i] = LowerFold(type[i]);
+    return EntryTypeFacts(std::string_view(folded, type.size()));
+}
+
 DataRange FileRangeOf(const std::string& type, const DataRange& stored) {
-    const int32_t header = EntryTypeFacts(type).headerBytes;
-    return header == 0 ? stored : stored.Skipping(header);
+    return FileRangeOf(EntryTypeFacts(type), stored);
+}
+
+DataRange FileRangeOf(const EntryType& facts, const DataRange& stored) {
+    return facts.headerBytes == 0 ? stored : stored.Skipping(facts.headerBytes);
 }
 
 std::string TypeListItem(const EntryType& type) {

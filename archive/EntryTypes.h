@@ -31,10 +31,14 @@ const EntryType& EntryTypeFacts(std::string_view type);
 // The type of an entry: its name's first dotted piece, lower-folded
 // ("Bink.logo" is "bink").
 std::string EntryTypeOf(const std::string& entryName);
+// The facts of an entry's type, EntryTypeFacts(EntryTypeOf(entryName)),
+// without a string: asked of every entry a run writes.
+const EntryType& EntryTypeFactsOfName(std::string_view entryName);
 
 // Where the bytes of an entry's file lie: its stored range less the
 // type's header, whatever the options.
 DataRange FileRangeOf(const std::string& type, const DataRange& stored);
+DataRange FileRangeOf(const EntryType& facts, const DataRange& stored);
 
 // The type list's item for a type: the extension's label, ",", the type's
 // name ("MP3,sound", ",font").

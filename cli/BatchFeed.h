@@ -22,13 +22,28 @@ public:
     using Absorber = std::function<void(std::vector<Job>&)>;
 
     BatchFeed(WorkerPool<Job>& pool, unsigned workers, Absorber absorb)
-        : pool_(pool), batchEntries_(workers == 0 ? 1 : kBatchEntries), absorb_(std::move(absorb)) {
+        : pool_(pool),
+          inline_(workers == 0),
+          batchEntries_(workers == 0 ? 1 : kBatchEntries),
+          absorb_(std::move(absorb)) {
         batch_.reserve(batchEntries_);
     }
 
     // Adds a job; a full batch is handed over, finished ones are taken back,
     // and while too many stored bytes are under way the run waits for them.
     void Add(Job&& job) {
+        if (inline_) {
+            // No workers: the job is done here and now, in a batch of one
+            // that is used again, so a job costs no batch of its own.
+            batch_.push_back(std::move(job));
+            const struct Emptied {
+                std::vector<Job>& batch;
+                ~Emptied() { batch.clear(); }
+            } emptied{batch_};
+            pool_.RunHere(batch_);
+            absorb_(batch_);
+            return;
+        }
         const size_t bytes = job.HeldBytes();
         batchBytes_ += bytes;
         inFlight_ += bytes;
@@ -69,6 +84,7 @@ private:
     }
 
     WorkerPool<Job>& pool_;
+    const bool inline_;  // no workers
     const size_t batchEntries_;
     const Absorber absorb_;
     std::vector<Job> batch_;

@@ -26,14 +26,15 @@ void EntryWriter::Write(ExtractJob& job) {
     const ContentPlan& content = job.plan.content;
     // The file the user is to find: an inflated entry's goes without ".gz";
     // the messages name it, not the name the entry has in the naming rules.
-    std::string path = content.inflate ? *job.plan.plain : t.Path();
+    // (The target's spot was located at the target's path.)
+    const std::string* path = content.inflate ? &*job.plan.plain : &job.plan.spot.path;
     std::unique_ptr<PendingFile> file;
     try {
         file = out_.Create(job.plan.spot);
     } catch (const IoError& e) {
         // A folder that takes no file (no permission, a read-only or full
         // disk) takes no later one either: said once, and the run ends.
-        const std::string what = "cannot create " + out_.DisplayPath(path);
+        const std::string what = "cannot create " + out_.DisplayPath(*path);
         job.result = IsRefusedPlaceCode(e.Code())
                          ? EntryResult::EndingRun(what, e.Reason())
                          : EntryResult::Of(EntryResult::Kind::Failed, what + ": " + e.Reason());
@@ -47,7 +48,7 @@ void EntryWriter::Write(ExtractJob& job) {
     if (outcome == ContentOutcome::NotGzip || outcome == ContentOutcome::Damaged) {
         keptBecause = outcome == ContentOutcome::NotGzip ? "its data is not gzip data"
                                                          : "its gzip data is damaged";
-        path = t.Path();
+        path = &job.plan.spot.path;
         toPlain = false;
         try {
             file->Truncate();
@@ -65,7 +66,7 @@ void EntryWriter::Write(ExtractJob& job) {
         return;
     }
     if (outcome == ContentOutcome::SinkFailed) {
-        job.result = EntryResult::EndingRun("cannot write " + out_.DisplayPath(path), writeError_);
+        job.result = EntryResult::EndingRun("cannot write " + out_.DisplayPath(*path), writeError_);
         return;
     }
     // The path as it stands on disk, for -v and for the report of a file kept compressed.
@@ -74,8 +75,9 @@ void EntryWriter::Write(ExtractJob& job) {
         out_.Commit(std::move(file), toPlain ? job.plan.plainSpot : job.plan.spot,
                     namesWritten ? &job.result.written : nullptr);
     } catch (const IoError& e) {
-        job.result = EntryResult::Of(EntryResult::Kind::Failed,
-                                     "cannot create " + out_.DisplayPath(path) + ": " + e.Reason());
+        job.result =
+            EntryResult::Of(EntryResult::Kind::Failed,
+                            "cannot create " + out_.DisplayPath(*path) + ": " + e.Reason());
         return;
     }
     // With --overwrite a ".gz" file an earlier run left was emptied and then

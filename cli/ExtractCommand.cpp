@@ -79,6 +79,7 @@ public:
           out_(out),
           report_(report),
           progress_(progress),
+          concurrent_(workers > 0),
           writers_(std::max(workers, 1u)),
           pool_(workers,
                 [this](ExtractJob& job, unsigned worker) {
@@ -117,7 +118,7 @@ private:
     // The hashed key of a path below a target's folder: the folder's key
     // and the rest's, as the folder's parts end in neither dots nor spaces.
     size_t KeyHashBelow(const FolderFacts& folder, const std::string& folderPath,
-                        const std::string& path);
+                        std::string_view path);
     std::string keyBuffer_;  // where KeyHashBelow makes its keys
     // The folders a job's path passes through that its own decision did not
     // make (a name holding "\\"): whether they are there when it writes
@@ -140,6 +141,9 @@ private:
     OutputFolder& out_;
     RunReport& report_;
     Progress& progress_;
+    // With no workers every job is done before the next decision: no
+    // decision waits, and the run keeps no keys to wait by.
+    const bool concurrent_;
     EntryReader reader_{1 << 20, StopIfInterrupted};
     InflationRooms rooms_;                               // before the writers, which borrow from it
     std::vector<std::unique_ptr<EntryWriter>> writers_;  // one per worker, made on first use
@@ -171,14 +175,14 @@ ExtractionRun::FolderFacts& ExtractionRun::FactsOf(const std::string& folder) {
 }
 
 size_t ExtractionRun::KeyHashBelow(const FolderFacts& folder, const std::string& folderPath,
-                                   const std::string& path) {
+                                   std::string_view path) {
     std::string& key = keyBuffer_;
     key.clear();
     if (path.size() <= folderPath.size() || path.compare(0, folderPath.size(), folderPath) != 0) {
         out_.AppendPathKey(path, key);
     } else {
         key = folder.key;
-        out_.AppendPathKey(std::string_view(path).substr(folderPath.size()), key);
+        out_.AppendPathKey(path.substr(folderPath.size()), key);
     }
     return std::hash<std::string>{}(key);
 }
@@ -224,20 +228,22 @@ std::optional<EntryPlan> ExtractionRun::Plan(size_t order, const IndexEntry& ent
                    {}};
     const RelativeTarget& t = plan.target;
     const std::string path = std::move(target.path);
-    const ExistenceNames names = ExistenceNamesOf(path);
+    const ExistenceViews names = ExistenceViewsOf(path);
     FolderFacts& folder = FactsOf(t.folder);
-    plan.keys.reserve(2);
-    plan.keys.push_back(KeyHashBelow(folder, t.folder, path));
-    if (plan.plain) plan.keys.push_back(KeyHashBelow(folder, t.folder, *plan.plain));
-    if (t.name.find_first_of("\\/") != std::string::npos) plan.looseFolders = LooseFoldersOf(t);
-    std::vector<size_t>& keys = waitKeys_;
-    keys = plan.keys;
     // For a ".gz" target the shorter name is the plain one.
     const bool shortenedIsPlain = plan.plain && names.shortened == *plan.plain;
-    if (!names.shortened.empty() && !shortenedIsPlain)
-        keys.push_back(KeyHashBelow(folder, t.folder, names.shortened));
-    if (t.folderLayout) keys.insert(keys.end(), folder.keys.begin(), folder.keys.end());
-    WaitFor(keys);
+    if (concurrent_) {
+        plan.keys.reserve(2);
+        plan.keys.push_back(KeyHashBelow(folder, t.folder, path));
+        if (plan.plain) plan.keys.push_back(KeyHashBelow(folder, t.folder, *plan.plain));
+        if (t.name.find_first_of("\\/") != std::string::npos) plan.looseFolders = LooseFoldersOf(t);
+        std::vector<size_t>& keys = waitKeys_;
+        keys = plan.keys;
+        if (!names.shortened.empty() && !shortenedIsPlain)
+            keys.push_back(KeyHashBelow(folder, t.folder, names.shortened));
+        if (t.folderLayout) keys.insert(keys.end(), folder.keys.begin(), folder.keys.end());
+        WaitFor(keys);
+    }
     if (t.folderLayout && !folder.made) {
         try {
             out_.MakeFolders(t.folder);
@@ -257,14 +263,14 @@ std::optional<EntryPlan> ExtractionRun::Plan(size_t order, const IndexEntry& ent
     // The target and the plain name are located where the existence rule
     // asks about them, or after.
     bool located = false, plainLocated = false;
-    const auto isFile = [&](const std::string& asked) {
-        if (asked == path) {
+    const auto isFile = [&](std::string_view asked) {
+        if (asked.size() == path.size()) {  // the target's own name
             plan.spot = out_.Locate(path);
             located = true;
             return plan.spot.isFile;
         }
-        if (!shortenedIsPlain) return out_.Locate(asked).isFile;
-        plan.plainSpot = out_.Locate(asked);
+        if (!shortenedIsPlain) return out_.IsFile(asked);
+        plan.plainSpot = out_.Locate(*plan.plain);
         plainLocated = true;
         return plan.plainSpot.isFile;
     };

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/PendingFile.h"
@@ -73,6 +74,10 @@ public:
 #endif
     };
     Spot Locate(const std::string& path);
+    // Whether a file (or a link) stands where the path leads, as Locate
+    // finds it, without a spot of its own: the existence rule asks it of a
+    // second name of most entries.
+    bool IsFile(std::string_view path);
     // A new, empty file in the spot's folder, named once committed.
     std::unique_ptr<PendingFile> Create(const Spot& spot);
     // Puts the finished file in place at the spot; a file already there (in

@@ -217,9 +217,10 @@ struct OutputFolder::State {
     }
 
     // Where path leads: its folder (null, errno set, when the folder is
-    // missing or the name is one Windows refuses), and the file's name as
-    // spelled here, without the dots and spaces Windows drops, and its key.
-    FoundFolder* FindFile(const std::string& path, std::string& name, std::string& key) {
+    // missing or the name is one Windows refuses), and the key of the file's
+    // name, without the dots and spaces Windows drops; with name, that name
+    // as spelled here.
+    FoundFolder* FindFile(std::string_view path, std::string* name, std::string& key) {
         // The last part names the file, the ones before it the folder.
         size_t end = path.size();
         while (end > 0 && IsPathSeparator(path[end - 1])) --end;
@@ -227,21 +228,24 @@ struct OutputFolder::State {
             errno = EINVAL;
             return nullptr;
         }
-        const size_t separator = LastSeparator(std::string_view(path).substr(0, end));
+        const size_t separator = LastSeparator(path.substr(0, end));
         const size_t begin = separator == std::string::npos ? 0 : separator + 1;
-        std::string_view last = std::string_view(path).substr(begin, end - begin);
+        std::string_view last = path.substr(begin, end - begin);
         while (!last.empty() && (last.back() == '.' || last.back() == ' ')) last.remove_suffix(1);
         if (last.empty() || HasRefusedCharacter(last)) {
             errno = EINVAL;
             return nullptr;
         }
-        FoundFolder* folder = FindFolderPath(std::string_view(path).substr(0, begin), false);
+        FoundFolder* folder = FindFolderPath(path.substr(0, begin), false);
         if (!folder) return nullptr;
-        name = tree.SystemName(std::string(last));
-        key = WindowsTree::KeyOf(name);
+        key.clear();
+        tree.AppendPathKey(last, key);
+        key.pop_back();  // the part's "/"
+        if (name) *name = tree.SystemName(std::string(last));
         if (!folder->listing) folder->listing = &ListingOf(folder->keyPath);
         return folder;
     }
+    std::string keyBuffer;  // where IsFile makes its keys
 };
 
 OutputFolder::OutputFolder(const std::string& root, const CodePage& page)
@@ -284,7 +288,7 @@ void OutputFolder::MakeFolders(const std::string& folder) {
 OutputFolder::Spot OutputFolder::Locate(const std::string& path) {
     Spot spot;
     spot.path = path;
-    const State::FoundFolder* found = state_->FindFile(path, spot.name, spot.nameKey);
+    const State::FoundFolder* found = state_->FindFile(path, &spot.name, spot.nameKey);
     if (!found) {
         spot.error = errno;
         return spot;
@@ -297,6 +301,13 @@ OutputFolder::Spot OutputFolder::Locate(const std::string& path) {
         if (spot.isFile) spot.name = found->spelling;  // the first spelling stays
     }
     return spot;
+}
+
+bool OutputFolder::IsFile(std::string_view path) {
+    const State::FoundFolder* found = state_->FindFile(path, nullptr, state_->keyBuffer);
+    if (!found) return false;
+    const TreeName* name = found->listing->Find(state_->keyBuffer);
+    return name && name->kind != ItemKind::Folder;
 }
 
 std::unique_ptr<PendingFile> OutputFolder::Create(const Spot& spot) {

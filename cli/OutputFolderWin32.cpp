@@ -94,6 +94,10 @@ OutputFolder::Spot OutputFolder::Locate(const std::string& path) {
     return spot;
 }
 
+bool OutputFolder::IsFile(std::string_view path) {
+    return !path.empty() && ::FileExists(state_->root + std::string(path));
+}
+
 std::unique_ptr<PendingFile> OutputFolder::Create(const Spot& spot) {
     const std::string folder = spot.path.substr(0, spot.path.find_last_of("\\/") + 1);
     {

@@ -121,6 +121,14 @@ public:
         return true;
     }
 
+    // Without workers: runs the batch on the calling thread, as a worker
+    // would, and raises what a job raised. Nothing is left under way.
+    void RunHere(std::vector<Job>& batch) {
+        RunBatch(batch, 0);
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
+    }
+
     // A finished batch if there is one, without waiting.
     bool TakeDoneIfAny(std::vector<Job>& batch) {
         {
@@ -150,7 +158,9 @@ private:
     }
 
     // Asked before every job: read without the lock the workers share.
-    bool Stopping() const { return stopping_.load(std::memory_order_relaxed); }
+    bool Stopping() const {
+        return stopping_.load(std::memory_order_relaxed);
+    }
 
     void Serve(unsigned worker) {
         for (;;) {

@@ -1,5 +1,6 @@
 #include "extract/EntryNaming.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "archive/EntryTypes.h"
@@ -12,34 +13,36 @@
 
 RelativeTarget TargetOf(const std::string& entryName, const NamingOptions& options) {
     RelativeTarget t;
-    std::vector<std::string_view> pieces = SplitTextViews(entryName, '.', '.');
-    const size_t c = pieces.size();
-    const std::string type = LowerFold(std::string(pieces[0]));
-    const EntryType& facts = EntryTypeFacts(type);
-    t.extension = pieces[0];
+    // The dotted pieces, found by their dots: the first one (the type), the
+    // last two (the file's name), and the ones before those (the folders).
+    const std::string_view name = entryName;
+    const size_t lastDot = name.rfind('.');
+    const EntryType& facts = EntryTypeFactsOfName(name);
+    t.extension = name.substr(0, name.find('.'));
+    std::string_view last = lastDot == std::string_view::npos ? name : name.substr(lastDot + 1);
     if (options.withExtensions) {
         if (facts.extension) t.extension = facts.extension;
-        pieces[c - 1] = t.extension;
+        last = t.extension;
     }
     t.folderLayout = options.createDirectories;
     if (t.folderLayout) {
-        for (size_t k = 0; k + 2 < c; ++k) {
-            t.folder += pieces[k];
-            t.folder += '\\';
-        }
-        if (c >= 2) {
-            t.name.reserve(pieces[c - 2].size() + 1 + pieces[c - 1].size() + 3);
-            t.name += pieces[c - 2];
+        if (lastDot != std::string_view::npos) {
+            const size_t folderEnd =
+                lastDot == 0 ? std::string_view::npos : name.rfind('.', lastDot - 1);
+            const size_t nameBegin = folderEnd == std::string_view::npos ? 0 : folderEnd + 1;
+            if (folderEnd != std::string_view::npos) {
+                t.folder.assign(name.substr(0, folderEnd + 1));
+                std::replace(t.folder.begin(), t.folder.end(), '.', '\\');
+            }
+            t.name.reserve(lastDot - nameBegin + 1 + last.size() + 3);
+            t.name.append(name.substr(nameBegin, lastDot - nameBegin));
             t.name += '.';
-            t.name += pieces[c - 1];
+            t.name.append(last);
         }
     } else {
         t.name.reserve(entryName.size() + 3);
-        t.name = pieces[0];
-        for (size_t k = 1; k < c; ++k) {
-            t.name += '.';
-            t.name += pieces[k];
-        }
+        if (lastDot != std::string_view::npos) t.name.append(name.substr(0, lastDot + 1));
+        t.name.append(last);
     }
     t.decompress = facts.storedAsGzip && options.withExtensions && options.gzipReady;
     if (t.decompress) t.name = GzNameOf(t.name);
@@ -54,22 +57,22 @@ std::string EntryNameOf(const std::vector<std::string>& parts) {
     return name + (dot == std::string::npos ? file : file.substr(0, dot)) + ".h4d";
 }
 
-ExistenceNames ExistenceNamesOf(const std::string& relativePath) {
+ExistenceViews ExistenceViewsOf(std::string_view relativePath) {
     // Three characters, whatever the target: for a ".gz" target that is the
     // suffix; for others it finds what Windows makes of the shorter name.
-    std::string shortened = DropLast(relativePath, 3);
+    const std::string_view shortened =
+        relativePath.substr(0, relativePath.size() - std::min<size_t>(relativePath.size(), 3));
     // The shorter name is looked at only where it stays below the folder, as
     // Windows reads it (dropping the dots and spaces that end it): cutting
     // "a" or "...gz" would reach the folder's parent, "CONx\y" a device.
     std::string_view asRead = shortened;
     while (!asRead.empty() && (asRead.back() == '.' || asRead.back() == ' '))
         asRead.remove_suffix(1);
-    if (!IsSafeBelow(asRead, true)) return {relativePath, ""};
-    return {relativePath, std::move(shortened)};
+    if (!IsSafeBelow(asRead, true)) return {relativePath, {}};
+    return {relativePath, shortened};
 }
 
-bool SkipsAsExisting(const ExistenceNames& names, bool overwrite,
-                     const std::function<bool(const std::string&)>& isFile) {
-    if (overwrite) return false;
-    return (!names.shortened.empty() && isFile(names.shortened)) || isFile(names.target);
+ExistenceNames ExistenceNamesOf(const std::string& relativePath) {
+    const ExistenceViews names = ExistenceViewsOf(relativePath);
+    return {relativePath, std::string(names.shortened)};
 }

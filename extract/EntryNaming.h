@@ -6,8 +6,8 @@
 // DestinationFolder (TargetNaming.h), the command line below its output folder.
 #pragma once
 
-#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The options that decide a target, as the window's check boxes give them.
@@ -53,12 +53,23 @@ struct ExistenceNames {
     std::string shortened;
 };
 ExistenceNames ExistenceNamesOf(const std::string& relativePath);
+// The same two names as views of relativePath: target is all of it,
+// shortened its beginning or empty. For a run that asks for them of every
+// entry without making strings of them.
+struct ExistenceViews {
+    std::string_view target;
+    std::string_view shortened;
+};
+ExistenceViews ExistenceViewsOf(std::string_view relativePath);
 
 // The existence and overwrite rule, for both faces: a target is skipped when
 // overwriting is off and a file (not a folder) is at either of its names.
 // isFile is asked about the shortened name first, then about the target's
 // own, only as far as the answer needs, and not at all when overwriting: a
 // face may answer the target's question by creating the file only where its
-// name is free.
-bool SkipsAsExisting(const ExistenceNames& names, bool overwrite,
-                     const std::function<bool(const std::string&)>& isFile);
+// name is free. names: ExistenceNames or ExistenceViews.
+template <typename Names, typename IsFile>
+bool SkipsAsExisting(const Names& names, bool overwrite, const IsFile& isFile) {
+    if (overwrite) return false;
+    return (!names.shortened.empty() && isFile(names.shortened)) || isFile(names.target);
+}

@@ -2,20 +2,41 @@
 #include "extract/PathSafety.h"
 
 #include <algorithm>
+#include <array>
 
 #include "text/TextHelpers.h"
 #include "text/WindowsNames.h"
 
 namespace {
 
-// One named path component: not empty, no ":" or NUL, no trailing "." or " ", no device.
+// What a byte is to a path, as a table: the rule is asked of every byte of
+// every path an archive names, twice for most.
+constexpr unsigned char kOrdinary = 0, kSeparator = 1, kNeverInName = 2;
+constexpr std::array<unsigned char, 256> ByteClasses() {
+    std::array<unsigned char, 256> classes{};
+    classes['\\'] = classes['/'] = kSeparator;
+    classes[':'] = classes['\0'] = kNeverInName;  // a drive or a stream; the end of a name
+    return classes;
+}
+constexpr std::array<unsigned char, 256> kByteClasses = ByteClasses();
+
+// A named component without ":" or NUL: it may not end in "." or " ", which
+// covers "." and "..", and every name that Windows would strip to another
+// one, and may not be a device. Every device name begins with one of
+// "ACLNP" in either case, which spares most components the longer test.
 bool IsPlainComponent(std::string_view component) {
-    if (component.empty()) return false;
-    for (const char c : component)
-        if (c == ':' || c == '\0') return false;
-    // Covers "." and "..", and every name that Windows would strip to another one.
-    if (component.back() == '.' || component.back() == ' ') return false;
-    return !IsDeviceName(component);
+    const char back = component.back();
+    if (back == '.' || back == ' ') return false;
+    switch (component.front() | 0x20) {
+        case 'a':
+        case 'c':
+        case 'l':
+        case 'n':
+        case 'p':
+            return !IsDeviceName(component);
+        default:
+            return true;
+    }
 }
 
 }  // namespace
@@ -33,18 +54,21 @@ bool LeadingSeparatorCollapses(const std::string& folder) {
 bool IsSafeBelow(std::string_view relativePath, bool leadingSeparatorCollapses) {
     // Every component up to and including the last, which is the file's name.
     size_t begin = 0;
-    for (size_t i = 0; i <= relativePath.size(); ++i) {
-        if (i < relativePath.size() && !IsPathSeparator(relativePath[i])) continue;
-        const std::string_view component = relativePath.substr(begin, i - begin);
-        const bool last = i == relativePath.size();
-        if (component.empty()) {
-            if (last || (begin == 0 && !leadingSeparatorCollapses)) return false;
-        } else if (!IsPlainComponent(component)) {
+    const size_t size = relativePath.size();
+    for (size_t i = 0;; ++i) {
+        const unsigned char kind =
+            i < size ? kByteClasses[static_cast<unsigned char>(relativePath[i])] : kSeparator;
+        if (kind == kOrdinary) continue;
+        if (kind == kNeverInName) return false;
+        if (i == begin) {
+            // An empty component: the file's name, or a root of its own.
+            if (i == size || (begin == 0 && !leadingSeparatorCollapses)) return false;
+        } else if (!IsPlainComponent(relativePath.substr(begin, i - begin))) {
             return false;
         }
+        if (i == size) return true;
         begin = i + 1;
     }
-    return true;
 }
 
 bool FitsWindowsPaths(const std::string& folder, const std::string& relativePath) {

@@ -61,39 +61,41 @@ std::string WindowsTree::PathKey(const std::string& relativePath) const {
 
 void WindowsTree::AppendPathKey(std::string_view relativePath, std::string& key) const {
     // Most names are ASCII: every code page spells them as they are, and
-    // their upper case is A to Z. Worked out in one pass, without parts.
-    const bool ascii = std::all_of(relativePath.begin(), relativePath.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii) {
-        key += PathKeyOfParts(SystemParts(std::string(relativePath)));
-        return;
-    }
+    // their upper case is A to Z. Worked out in one pass, without parts,
+    // into room made at once: each part adds at most its "/".
     const size_t start = key.size();  // what key held before this path's
-    key.reserve(start + relativePath.size() + 1);
-    size_t lastPart = start;  // where the last part's key begins
+    key.resize(start + relativePath.size() + 1);
+    char* const begin = key.data() + start;
+    char* out = begin;
+    char* lastPart = begin;  // where the last part's key begins
     bool inPart = false;
     for (const char c : relativePath) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            key.resize(start);
+            key += PathKeyOfParts(SystemParts(std::string(relativePath)));
+            return;
+        }
         if (IsPathSeparator(c)) {
-            if (inPart) key += '/';
+            if (inPart) *out++ = '/';
             inPart = false;
             continue;
         }
-        if (!inPart) lastPart = key.size();
+        if (!inPart) lastPart = out;
         inPart = true;
-        key += c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+        *out++ = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
     }
-    if (inPart) {
-        // The file's name without the dots and spaces Windows drops.
-        while (key.size() > lastPart && (key.back() == '.' || key.back() == ' ')) key.pop_back();
-        key += '/';
-    } else if (key.size() > start) {
+    if (!inPart && out != begin) {
         // A path ending in a separator: its last part is the one before it.
-        key.pop_back();
-        size_t end = key.size();
-        while (end > start && key[end - 1] != '/') --end;
-        while (key.size() > end && (key.back() == '.' || key.back() == ' ')) key.pop_back();
-        key += '/';
+        --out;
+        lastPart = out;
+        while (lastPart != begin && lastPart[-1] != '/') --lastPart;
     }
+    if (out != begin) {
+        // The file's name without the dots and spaces Windows drops.
+        while (out != lastPart && (out[-1] == '.' || out[-1] == ' ')) --out;
+        *out++ = '/';
+    }
+    key.resize(static_cast<size_t>(out - key.data()));
 }
 
 const TreeFolder* WindowsTree::FindFolder(const std::string& keyPath) const {

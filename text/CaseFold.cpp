@@ -62,3 +62,6 @@ std::string UpperFold(const std::string& text) {
 std::string LowerFold(const std::string& text) {
     return Fold(text, kLower);
 }
+char LowerFold(char c) {
+    return static_cast<char>(kLower[static_cast<uint8_t>(c)]);
+}

@@ -6,3 +6,5 @@
 
 std::string UpperFold(const std::string& text);
 std::string LowerFold(const std::string& text);
+// One byte lower-folded, by the same table.
+char LowerFold(char c);
