@@ -102,9 +102,10 @@ private:
         return *writers_[worker];
     }
 
-    // The entry's plan, or nothing with its result recorded: an unsafe name
-    // or data outside the archive (failed), or a file already there (skipped).
-    std::optional<EntryPlan> Plan(size_t order, const IndexEntry& entry);
+    // The entry's plan, made in the job that is to carry it; or false with
+    // its result recorded: an unsafe name or data outside the archive
+    // (failed), or a file already there (skipped).
+    bool Plan(size_t order, const IndexEntry& entry, EntryPlan& plan);
     // What the run keeps of a target's folder (the naming rules' folder
     // path): its key, the keys of the folders on its way, each as a file's
     // (a file of such a name under way decides whether the folder can be
@@ -126,7 +127,7 @@ private:
     std::vector<size_t> LooseFoldersOf(const RelativeTarget& target) const;
     void WaitFor(const std::vector<size_t>& keys);
     std::vector<size_t> waitKeys_;  // the keys an entry's decision waits for
-    void Queue(size_t order, const IndexEntry& entry, EntryPlan plan);
+    void Queue(ExtractJob&& job);
     // A finished batch: its results recorded, its names no longer pending.
     void Absorb(std::vector<ExtractJob>& batch);
     void Record(size_t order, EntryResult result) { results_.Put(order, std::move(result)); }
@@ -212,22 +213,20 @@ void ExtractionRun::WaitFor(const std::vector<size_t>& keys) {
     }
 }
 
-std::optional<EntryPlan> ExtractionRun::Plan(size_t order, const IndexEntry& entry) {
+bool ExtractionRun::Plan(size_t order, const IndexEntry& entry, EntryPlan& plan) {
     TargetPlan target = PlanTarget(entry.name, naming_, out_);
     if (target.verdict != TargetVerdict::Writable) {
         Record(order, EntryResult::Of(EntryResult::Kind::Failed,
                                       "not written: " + NotWrittenReason(target.verdict)));
-        return std::nullopt;
+        return false;
     }
-    EntryPlan plan{std::move(target.target),
-                   ContentOf(entry, target.plain.has_value()),
-                   std::move(target.plain),
-                   {},
-                   {},
-                   {},
-                   {}};
+    plan.target = std::move(target.target);
+    plan.content = ContentOf(entry, target.plain.has_value());
+    plan.plain = std::move(target.plain);
     const RelativeTarget& t = plan.target;
-    const std::string path = std::move(target.path);
+    // The target's path is kept in its spot from here on, and located there.
+    plan.spot.path = std::move(target.path);
+    const std::string& path = plan.spot.path;
     const ExistenceViews names = ExistenceViewsOf(path);
     FolderFacts& folder = FactsOf(t.folder);
     // For a ".gz" target the shorter name is the plain one.
@@ -256,7 +255,7 @@ std::optional<EntryPlan> ExtractionRun::Plan(size_t order, const IndexEntry& ent
             if (IsRefusedPlaceCode(e.Code())) {
                 EndRunAt(order, EntryResult::EndingRun("cannot create the folder " + e.Path(),
                                                        e.Reason()));
-                return std::nullopt;
+                return false;
             }
         }
     }
@@ -265,18 +264,19 @@ std::optional<EntryPlan> ExtractionRun::Plan(size_t order, const IndexEntry& ent
     bool located = false, plainLocated = false;
     const auto isFile = [&](std::string_view asked) {
         if (asked.size() == path.size()) {  // the target's own name
-            plan.spot = out_.Locate(path);
+            out_.Locate(plan.spot);
             located = true;
             return plan.spot.isFile;
         }
         if (!shortenedIsPlain) return out_.IsFile(asked);
-        plan.plainSpot = out_.Locate(*plan.plain);
+        plan.plainSpot.path = *plan.plain;
+        out_.Locate(plan.plainSpot);
         plainLocated = true;
         return plan.plainSpot.isFile;
     };
     if (SkipsAsExisting(names, options_.overwrite, isFile)) {
         Record(order, EntryResult::Of(EntryResult::Kind::Skipped));
-        return std::nullopt;
+        return false;
     }
     const DataRange& range = plan.content.range;
     if (!range.InsideFile(archive_.Size())) {
@@ -285,18 +285,18 @@ std::optional<EntryPlan> ExtractionRun::Plan(size_t order, const IndexEntry& ent
                                "not written: its data (offset " + FormatGrouped(range.offset) +
                                    ", size " + FormatGrouped(range.size) +
                                    ") runs past the end of the archive"));
-        return std::nullopt;
+        return false;
     }
-    if (!located) plan.spot = out_.Locate(path);
-    if (plan.plain && !plainLocated) plan.plainSpot = out_.Locate(*plan.plain);
-    return plan;
+    if (!located) out_.Locate(plan.spot);
+    if (plan.plain && !plainLocated) {
+        plan.plainSpot.path = *plan.plain;
+        out_.Locate(plan.plainSpot);
+    }
+    return true;
 }
 
-void ExtractionRun::Queue(size_t order, const IndexEntry& entry, EntryPlan plan) {
-    ExtractJob job;
-    job.order = order;
-    job.entry = &entry;
-    job.plan = std::move(plan);
+void ExtractionRun::Queue(ExtractJob&& job) {
+    const size_t order = job.order;
     // The content travels whole where it may; larger ones the worker reads
     // in pieces itself.
     if (job.plan.content.HeldWhole()) {
@@ -361,8 +361,10 @@ void ExtractionRun::Run(const std::vector<const IndexEntry*>& chosen) {
     chosen_ = chosen;
     for (size_t order = 0; order < chosen.size() && !endedAt_; ++order) {
         StopIfInterrupted();
-        std::optional<EntryPlan> plan = Plan(order, *chosen[order]);
-        if (plan) Queue(order, *chosen[order], std::move(*plan));
+        ExtractJob job;
+        job.order = order;
+        job.entry = chosen[order];
+        if (Plan(order, *chosen[order], job.plan)) Queue(std::move(job));
         ReportInOrder();
     }
     feed_.Finish();

@@ -73,7 +73,8 @@ public:
         std::string name;     // spelled as it stands there, or as it will
 #endif
     };
-    Spot Locate(const std::string& path);
+    // Locates a new spot's path (which stays as it is), filling in the rest.
+    void Locate(Spot& spot);
     // Whether a file (or a link) stands where the path leads, as Locate
     // finds it, without a spot of its own: the existence rule asks it of a
     // second name of most entries.

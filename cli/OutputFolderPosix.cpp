@@ -193,11 +193,23 @@ struct OutputFolder::State {
         return true;
     }
 
+    // A folder path found before, or null. The last one asked is kept
+    // aside: an entry asks about the names of one folder in a row.
+    FoundFolder* KnownFolderPath(std::string_view path) {
+        if (lastFound != nullptr && path == lastFoundPath) return lastFound;
+        const auto known = found.find(path);
+        if (known == found.end()) return nullptr;
+        lastFoundPath = known->first;
+        lastFound = &known->second;
+        return lastFound;
+    }
+    std::string_view lastFoundPath;  // a key of found
+    FoundFolder* lastFound = nullptr;
+
     // FindFolder for a folder path, remembered once found. Where it fails,
     // failed: the folder that could not be found or made.
     FoundFolder* FindFolderPath(std::string_view path, bool create, std::string* failed = nullptr) {
-        const auto known = found.find(path);
-        if (known != found.end()) return &known->second;
+        if (FoundFolder* known = KnownFolderPath(path)) return known;
         const std::vector<std::string> parts = PathParts(std::string(path));
         size_t reached = 0;
         std::string keyPath;
@@ -216,31 +228,45 @@ struct OutputFolder::State {
                     .first->second;
     }
 
-    // Where path leads: its folder (null, errno set, when the folder is
-    // missing or the name is one Windows refuses), and the key of the file's
-    // name, without the dots and spaces Windows drops; with name, that name
-    // as spelled here.
-    FoundFolder* FindFile(std::string_view path, std::string* name, std::string& key) {
+    // The file's name a path ends in, without the dots and spaces Windows
+    // drops, and where the name begins in the path; false, errno set, where
+    // it names no file Windows would make.
+    static bool FileNameOf(std::string_view path, std::string_view& last, size_t& begin) {
         // The last part names the file, the ones before it the folder.
         size_t end = path.size();
         while (end > 0 && IsPathSeparator(path[end - 1])) --end;
         if (end == 0) {
             errno = EINVAL;
-            return nullptr;
+            return false;
         }
         const size_t separator = LastSeparator(path.substr(0, end));
-        const size_t begin = separator == std::string::npos ? 0 : separator + 1;
-        std::string_view last = path.substr(begin, end - begin);
+        begin = separator == std::string::npos ? 0 : separator + 1;
+        last = path.substr(begin, end - begin);
         while (!last.empty() && (last.back() == '.' || last.back() == ' ')) last.remove_suffix(1);
         if (last.empty() || HasRefusedCharacter(last)) {
             errno = EINVAL;
-            return nullptr;
+            return false;
         }
+        return true;
+    }
+
+    // The key of a file's name in its folder.
+    void NameKeyOf(std::string_view name, std::string& key) const {
+        key.clear();
+        tree.AppendPathKey(name, key);
+        key.pop_back();  // the part's "/"
+    }
+
+    // Where path leads: its folder (null, errno set, when the folder is
+    // missing or the name is one Windows refuses), and the key of the file's
+    // name; with name, that name as spelled here.
+    FoundFolder* FindFile(std::string_view path, std::string* name, std::string& key) {
+        std::string_view last;
+        size_t begin = 0;
+        if (!FileNameOf(path, last, begin)) return nullptr;
         FoundFolder* folder = FindFolderPath(path.substr(0, begin), false);
         if (!folder) return nullptr;
-        key.clear();
-        tree.AppendPathKey(last, key);
-        key.pop_back();  // the part's "/"
+        NameKeyOf(last, key);
         if (name) *name = tree.SystemName(std::string(last));
         if (!folder->listing) folder->listing = &ListingOf(folder->keyPath);
         return folder;
@@ -285,13 +311,11 @@ void OutputFolder::MakeFolders(const std::string& folder) {
     if (!state_->FindFolderPath(folder, true, &failed)) throw IoError(errno, failed);
 }
 
-OutputFolder::Spot OutputFolder::Locate(const std::string& path) {
-    Spot spot;
-    spot.path = path;
-    const State::FoundFolder* found = state_->FindFile(path, &spot.name, spot.nameKey);
+void OutputFolder::Locate(Spot& spot) {
+    const State::FoundFolder* found = state_->FindFile(spot.path, &spot.name, spot.nameKey);
     if (!found) {
         spot.error = errno;
-        return spot;
+        return;
     }
     spot.folder = found->folder;
     spot.listing = found->listing;
@@ -300,7 +324,6 @@ OutputFolder::Spot OutputFolder::Locate(const std::string& path) {
         spot.isFile = !spot.isFolder;
         if (spot.isFile) spot.name = found->spelling;  // the first spelling stays
     }
-    return spot;
 }
 
 bool OutputFolder::IsFile(std::string_view path) {

@@ -85,13 +85,10 @@ void OutputFolder::MakeFolders(const std::string& folder) {
                       DisplayPath(folder.substr(0, folder.find_last_not_of("\\/") + 1)));
 }
 
-OutputFolder::Spot OutputFolder::Locate(const std::string& path) {
-    Spot spot;
-    spot.path = path;
+void OutputFolder::Locate(Spot& spot) {
     // What stands there matters only for the existence rule: the system
     // itself refuses to name a file over a folder.
-    spot.isFile = !path.empty() && ::FileExists(state_->root + path);
-    return spot;
+    spot.isFile = !spot.path.empty() && ::FileExists(state_->root + spot.path);
 }
 
 bool OutputFolder::IsFile(std::string_view path) {

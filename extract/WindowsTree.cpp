@@ -9,19 +9,75 @@
 #include <windows.h>
 #endif
 
-const TreeName* TreeFolder::Find(const std::string& key) const {
-    const auto found = names_.find(key);
-    return found == names_.end() ? nullptr : &found->second;
+namespace {
+
+// What of a hash is kept beside a name's place in the table, in its upper
+// half: the hash's upper half where it has 64 bits, else all of it.
+uint64_t TagOf(size_t hash) {
+    const uint64_t wide = hash;
+    return (sizeof(size_t) > 4 ? wide >> 32 : wide) << 32;
 }
 
-const TreeName& TreeFolder::Add(const std::string& key, TreeName name) {
-    return names_.emplace(key, std::move(name)).first->second;
+}  // namespace
+
+size_t TreeFolder::IndexOf(std::string_view key, size_t hash) const {
+    if (slots_.empty()) return std::string::npos;
+    const size_t mask = slots_.size() - 1;
+    const uint64_t tag = TagOf(hash);
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const uint64_t slot = slots_[at];
+        if (slot == 0) return std::string::npos;
+        if ((slot & ~uint64_t{0xFFFFFFFF}) != tag) continue;
+        const size_t index = static_cast<size_t>(slot & 0xFFFFFFFF) - 1;
+        const Named& named = names_[index];
+        if (!named.erased && named.key == key) return index;
+    }
 }
 
-const TreeName& TreeFolder::PutFile(const std::string& key, const std::string& spelling) {
-    TreeName& name = names_.emplace(key, TreeName{spelling, ItemKind::File}).first->second;
+void TreeFolder::Place(size_t index) {
+    const size_t mask = slots_.size() - 1;
+    size_t at = names_[index].hash & mask;
+    while (slots_[at] != 0) at = (at + 1) & mask;
+    slots_[at] = TagOf(names_[index].hash) | static_cast<uint64_t>(index + 1);
+}
+
+const TreeName& TreeFolder::Insert(std::string_view key, TreeName name, size_t hash) {
+    // At most half the table in use, erased names counted: a look for a
+    // name that is not there ends at the first free place, near by.
+    if ((names_.size() + 1) * 2 > slots_.size()) {
+        slots_.assign(std::max<size_t>(16, slots_.size() * 2), 0);
+        for (size_t i = 0; i < names_.size(); ++i) Place(i);
+    }
+    names_.push_back({std::string(key), std::move(name), hash, false});
+    Place(names_.size() - 1);
+    return names_.back().name;
+}
+
+const TreeName* TreeFolder::Find(std::string_view key) const {
+    const size_t index = IndexOf(key, HashOf(key));
+    return index == std::string::npos ? nullptr : &names_[index].name;
+}
+
+const TreeName& TreeFolder::Add(std::string_view key, TreeName name) {
+    const size_t hash = HashOf(key);
+    const size_t index = IndexOf(key, hash);
+    if (index != std::string::npos) return names_[index].name;
+    return Insert(key, std::move(name), hash);
+}
+
+const TreeName& TreeFolder::PutFile(std::string_view key, const std::string& spelling) {
+    const size_t hash = HashOf(key);
+    const size_t index = IndexOf(key, hash);
+    if (index == std::string::npos) return Insert(key, {spelling, ItemKind::File}, hash);
+    TreeName& name = names_[index].name;
     name.kind = ItemKind::File;
     return name;
+}
+
+void TreeFolder::Erase(std::string_view key) {
+    // The name stays in the table, no longer found: erasing is rare.
+    const size_t index = IndexOf(key, HashOf(key));
+    if (index != std::string::npos) names_[index].erased = true;
 }
 
 std::string WindowsTree::KeyOf(const std::string& systemName) {

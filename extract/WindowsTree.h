@@ -12,6 +12,8 @@
 // system spells them (SystemNames.h).
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,19 +31,36 @@ struct TreeName {
 // One folder's names by their keys (WindowsTree::KeyOf).
 class TreeFolder {
 public:
-    const TreeName* Find(const std::string& key) const;
+    // The name of that key, or null; valid until the next name is added.
+    const TreeName* Find(std::string_view key) const;
     // Adds the name under its key unless a name of that key is there: the
     // first spelling wins. Returns the name that stands.
-    const TreeName& Add(const std::string& key, TreeName name);
+    const TreeName& Add(std::string_view key, TreeName name);
     // A file is there now under key: written over a file or something else
     // of that key, it keeps the spelling that stood there.
-    const TreeName& PutFile(const std::string& key, const std::string& spelling);
-    void Erase(const std::string& key) { names_.erase(key); }
-
-    const std::unordered_map<std::string, TreeName>& Names() const { return names_; }
+    const TreeName& PutFile(std::string_view key, const std::string& spelling);
+    void Erase(std::string_view key);
 
 private:
-    std::unordered_map<std::string, TreeName> names_;
+    struct Named {
+        std::string key;
+        TreeName name;
+        size_t hash = 0;
+        bool erased = false;
+    };
+    static size_t HashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
+    // Where the live name of that key stands in names_, or npos.
+    size_t IndexOf(std::string_view key, size_t hash) const;
+    const TreeName& Insert(std::string_view key, TreeName name, size_t hash);
+    void Place(size_t index);
+
+    std::vector<Named> names_;
+    // The names' places in names_ (plus one; zero is free), open-addressed
+    // by their hashes, each beside the hash's upper half: a name looked for
+    // and not there, as most are when a run writes a new tree, costs a look
+    // at one line of this table and at no name. A run asks this of every
+    // entry after the system made a file, when little of it is in the caches.
+    std::vector<uint64_t> slots_;
 };
 
 class WindowsTree {
