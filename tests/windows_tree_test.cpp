@@ -1,6 +1,8 @@
 // The tree Windows makes: which paths are one path, and which spelling stays.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "extract/WindowsTree.h"
 
 namespace {
@@ -51,6 +53,30 @@ TEST(WindowsTree, TheFirstSpellingOfANameStays) {
     ASSERT_NE(folder.Find(WindowsTree::KeyOf("theme.MP3")), nullptr);
     folder.Erase(WindowsTree::KeyOf("theme.mp3"));
     EXPECT_EQ(folder.Find(WindowsTree::KeyOf("Theme.mp3")), nullptr);
+}
+
+TEST(WindowsTree, AFolderOfManyNamesFindsEachAndOnlyThose) {
+    // Enough names to grow the folder's table several times, and names it
+    // never held, some of which hash next to those it holds.
+    TreeFolder folder;
+    const auto key = [](int i) { return "ITEM" + std::to_string(i) + ".BIK"; };
+    for (int i = 0; i < 3000; ++i) folder.Add(key(i), {"item" + std::to_string(i), ItemKind::File});
+    for (int i = 0; i < 3000; i += 2) folder.Erase(key(i));
+    for (int i = 0; i < 3000; ++i) {
+        const TreeName* found = folder.Find(key(i));
+        if (i % 2 == 0) {
+            EXPECT_EQ(found, nullptr) << i;
+        } else {
+            ASSERT_NE(found, nullptr) << i;
+            EXPECT_EQ(found->spelling, "item" + std::to_string(i));
+        }
+        EXPECT_EQ(folder.Find(key(i + 3000)), nullptr) << i;
+    }
+    // A name erased and written again takes the new spelling; one that
+    // stayed keeps its own.
+    EXPECT_EQ(folder.PutFile(key(10), "Item10").spelling, "Item10");
+    EXPECT_EQ(folder.PutFile(key(11), "ITEM11").spelling, "item11");
+    EXPECT_EQ(folder.Find(key(10))->spelling, "Item10");
 }
 
 }  // namespace
