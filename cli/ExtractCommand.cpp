@@ -228,10 +228,14 @@ bool ExtractionRun::Plan(size_t order, const IndexEntry& entry, EntryPlan& plan)
     plan.spot.path = std::move(target.path);
     const std::string& path = plan.spot.path;
     const ExistenceViews names = ExistenceViewsOf(path);
-    FolderFacts& folder = FactsOf(t.folder);
     // For a ".gz" target the shorter name is the plain one.
     const bool shortenedIsPlain = plan.plain && names.shortened == *plan.plain;
-    if (concurrent_) {
+    // Without workers no facts of the folder are kept: making a folder the
+    // output folder found before costs it one look, which the looks at the
+    // names in it that follow take up where it left off.
+    FolderFacts* const facts = concurrent_ ? &FactsOf(t.folder) : nullptr;
+    if (facts) {
+        const FolderFacts& folder = *facts;
         plan.keys.reserve(2);
         plan.keys.push_back(KeyHashBelow(folder, t.folder, path));
         if (plan.plain) plan.keys.push_back(KeyHashBelow(folder, t.folder, *plan.plain));
@@ -243,10 +247,10 @@ bool ExtractionRun::Plan(size_t order, const IndexEntry& entry, EntryPlan& plan)
         if (t.folderLayout) keys.insert(keys.end(), folder.keys.begin(), folder.keys.end());
         WaitFor(keys);
     }
-    if (t.folderLayout && !folder.made) {
+    if (t.folderLayout && !(facts && facts->made)) {
         try {
             out_.MakeFolders(t.folder);
-            folder.made = true;
+            if (facts) facts->made = true;
         } catch (const IoError& e) {
             // Where no folder can be made (no permission, a read-only or
             // full disk), no later entry fares better: said once, and the
