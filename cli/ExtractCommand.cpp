@@ -230,12 +230,8 @@ bool ExtractionRun::Plan(size_t order, const IndexEntry& entry, EntryPlan& plan)
     const ExistenceViews names = ExistenceViewsOf(path);
     // For a ".gz" target the shorter name is the plain one.
     const bool shortenedIsPlain = plan.plain && names.shortened == *plan.plain;
-    // Without workers no facts of the folder are kept: making a folder the
-    // output folder found before costs it one look, which the looks at the
-    // names in it that follow take up where it left off.
-    FolderFacts* const facts = concurrent_ ? &FactsOf(t.folder) : nullptr;
-    if (facts) {
-        const FolderFacts& folder = *facts;
+    FolderFacts& folder = FactsOf(t.folder);
+    if (concurrent_) {
         plan.keys.reserve(2);
         plan.keys.push_back(KeyHashBelow(folder, t.folder, path));
         if (plan.plain) plan.keys.push_back(KeyHashBelow(folder, t.folder, *plan.plain));
@@ -247,10 +243,10 @@ bool ExtractionRun::Plan(size_t order, const IndexEntry& entry, EntryPlan& plan)
         if (t.folderLayout) keys.insert(keys.end(), folder.keys.begin(), folder.keys.end());
         WaitFor(keys);
     }
-    if (t.folderLayout && !(facts && facts->made)) {
+    if (t.folderLayout && !folder.made) {
         try {
             out_.MakeFolders(t.folder);
-            if (facts) facts->made = true;
+            folder.made = true;
         } catch (const IoError& e) {
             // Where no folder can be made (no permission, a read-only or
             // full disk), no later entry fares better: said once, and the

@@ -88,7 +88,7 @@ void OutputFolder::MakeFolders(const std::string& folder) {
 void OutputFolder::Locate(Spot& spot) {
     // What stands there matters only for the existence rule: the system
     // itself refuses to name a file over a folder.
-    spot.isFile = !spot.path.empty() && ::FileExists(state_->root + spot.path);
+    spot.isFile = IsFile(spot.path);
 }
 
 bool OutputFolder::IsFile(std::string_view path) {

@@ -2,7 +2,7 @@
 // a few workers and takes finished batches back; batches, not single jobs,
 // cross between threads, so that a run of thousands of small entries costs a
 // few hundred hand-overs instead of tens of thousands of context switches.
-// With no workers a batch is done on the caller's thread as it is handed over.
+// With no workers the caller runs each batch on its own thread (RunHere).
 //
 // Nothing thrown by the work leaves a worker's thread: the first exception
 // stops every worker after its job and is raised again in the caller's
@@ -92,14 +92,8 @@ public:
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
+    // Hands a batch to the workers (there are some: else RunHere).
     void Submit(std::vector<Job> batch) {
-        if (threads_.empty()) {
-            RunBatch(batch, 0);
-            const std::lock_guard<std::mutex> lock(mutex_);
-            done_.push_back(std::move(batch));
-            ++underway_;
-            return;
-        }
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             queued_.push_back(std::move(batch));

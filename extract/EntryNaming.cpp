@@ -6,10 +6,6 @@
 #include "archive/EntryTypes.h"
 #include "extract/PathSafety.h"
 #include "gzip/GzName.h"
-#include "text/CaseFold.h"
-#include "text/PieceTable.h"
-#include "text/TextHelpers.h"
-#include "text/WindowsNames.h"
 
 RelativeTarget TargetOf(const std::string& entryName, const NamingOptions& options) {
     RelativeTarget t;
