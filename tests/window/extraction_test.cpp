@@ -100,15 +100,15 @@ protected:
     }
     void RunExtract() {
         TFileDialog::Hook = [this](TFileDialog& dialog) {
-            dialog.FileName = out.Path() + "Extract.files.to.this.directory";
+            dialog.FileName = destination + "Extract.files.to.this.directory";
             return true;
         };
         Click(form->Button3);
         TFileDialog::Hook = nullptr;
     }
-    fs::path Out(const std::string& relative) const { return fs::path(out.Path()) / relative; }
+    fs::path Out(const std::string& relative) const { return fs::path(destination) / relative; }
     // Every file below the output folder, as relative paths with "/".
-    std::vector<std::string> OutFiles() const { return fixture::FilesBelow(out.Path()); }
+    std::vector<std::string> OutFiles() const { return fixture::FilesBelow(destination); }
     void ExpectIdle() {
         EXPECT_FALSE(form->Gauge1->Visible());
         EXPECT_FALSE(form->Button4->Visible());
@@ -120,6 +120,7 @@ protected:
     TempFolder input;
     TempFolder out{"out"};
     TempFolder program{"program"};
+    std::string destination = out.Path();  // the folder the dialog is given
     std::string archive;
 };
 
@@ -601,7 +602,11 @@ TEST_F(ExtractionTest, HostileNamesWriteNothingOutsideTheFolder) {
           "bink.CON.h4d", "bink.sub.nul.h4d", "sound.\\abs.h4d", "bink./etc.h4d", "bink.ok.h4d"})
         a.AddEntry(name, "payload");
     OpenArchive(a);
-    const fs::path outside = fs::path(out.Path()).parent_path().parent_path();
+    // Extracted into a folder in the test's own folder, so that the folder
+    // above it holds nothing that a test running beside it writes.
+    destination = out.Path() + "inner\\";
+    fs::create_directories(destination);
+    const fs::path outside = fs::path(destination).parent_path().parent_path();
     const auto before = std::distance(fs::directory_iterator(outside), fs::directory_iterator());
     // Drives, streams, devices, and in the flat layout ".." and names ending
     // in "." are refused; empty components (from "\\", "/" or "..") collapse
@@ -627,7 +632,7 @@ TEST_F(ExtractionTest, HostileNamesWriteNothingOutsideTheFolder) {
     for (const std::string& line : log) {
         const size_t open = line.find(" -dfq \"") + 7;
         const std::string path = line.substr(open, line.size() - open - 1);
-        EXPECT_EQ(path.rfind(out.Path(), 0), 0u) << line;
+        EXPECT_EQ(path.rfind(destination, 0), 0u) << line;
         EXPECT_TRUE(fs::is_regular_file(path)) << line;
     }
 }
