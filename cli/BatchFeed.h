@@ -29,19 +29,31 @@ public:
         batch_.reserve(batchEntries_);
     }
 
+    // A new job for the run to fill in, then add (AddBegun) or leave
+    // (DropBegun) before it begins another. With no workers it is made where
+    // it is done, so that a job is not moved on its way; else it joins the
+    // batch once added, as a batch handed over before then must not hold it.
+    Job& Begin() {
+        if (inline_) return batch_.emplace_back();
+        begun_ = Job{};
+        return begun_;
+    }
+    void AddBegun() {
+        if (inline_)
+            RunInline();
+        else
+            Add(std::move(begun_));
+    }
+    void DropBegun() {
+        if (inline_) batch_.clear();
+    }
+
     // Adds a job; a full batch is handed over, finished ones are taken back,
     // and while too many stored bytes are under way the run waits for them.
     void Add(Job&& job) {
         if (inline_) {
-            // No workers: the job is done here and now, in a batch of one
-            // that is used again, so a job costs no batch of its own.
             batch_.push_back(std::move(job));
-            const struct Emptied {
-                std::vector<Job>& batch;
-                ~Emptied() { batch.clear(); }
-            } emptied{batch_};
-            pool_.RunHere(batch_);
-            absorb_(batch_);
+            RunInline();
             return;
         }
         const size_t bytes = job.HeldBytes();
@@ -78,6 +90,17 @@ public:
     }
 
 private:
+    // No workers: the job in the batch is done here and now, in a batch of
+    // one that is used again, so a job costs no batch of its own.
+    void RunInline() {
+        const struct Emptied {
+            std::vector<Job>& batch;
+            ~Emptied() { batch.clear(); }
+        } emptied{batch_};
+        pool_.RunHere(batch_);
+        absorb_(batch_);
+    }
+
     void TakeBack(std::vector<Job>& batch) {
         for (const Job& job : batch) inFlight_ -= job.HeldBytes();
         absorb_(batch);
@@ -89,6 +112,7 @@ private:
     const Absorber absorb_;
     std::vector<Job> batch_;
     std::vector<Job> done_;  // a finished batch being absorbed
+    Job begun_;              // with workers: the job begun and not yet added
     size_t batchBytes_ = 0;
     size_t inFlight_ = 0;
 };

@@ -127,7 +127,15 @@ private:
     std::vector<size_t> LooseFoldersOf(const RelativeTarget& target) const;
     void WaitFor(const std::vector<size_t>& keys);
     std::vector<size_t> waitKeys_;  // the keys an entry's decision waits for
-    void Queue(ExtractJob&& job);
+    // Adds the begun job, its stored bytes read where it holds them.
+    void Queue(ExtractJob& job);
+    // The spot a planned job is to write: the plain name's where it inflates.
+    static const OutputFolder::Spot& ExpectedSpot(const EntryPlan& plan) {
+        return plan.content.inflate ? plan.plainSpot : plan.spot;
+    }
+    // Puts the tree right where a job wrote elsewhere than its plan
+    // expected, or nothing, or removed its target.
+    void AbsorbOutcome(const EntryPlan& plan, const EntryResult& result);
     // A finished batch: its results recorded, its names no longer pending.
     void Absorb(std::vector<ExtractJob>& batch);
     void Record(size_t order, EntryResult result) { results_.Put(order, std::move(result)); }
@@ -227,7 +235,7 @@ bool ExtractionRun::Plan(size_t order, const IndexEntry& entry, EntryPlan& plan)
     // The target's path is kept in its spot from here on, and located there.
     plan.spot.path = std::move(target.path);
     const std::string& path = plan.spot.path;
-    const ExistenceViews names = ExistenceViewsOf(path);
+    const ExistenceViews names = ExistenceViewsOf(path, true);  // PlanTarget found it safe
     // For a ".gz" target the shorter name is the plain one.
     const bool shortenedIsPlain = plan.plain && names.shortened == *plan.plain;
     FolderFacts& folder = FactsOf(t.folder);
@@ -292,32 +300,52 @@ bool ExtractionRun::Plan(size_t order, const IndexEntry& entry, EntryPlan& plan)
         plan.plainSpot.path = *plan.plain;
         out_.Locate(plan.plainSpot);
     }
+    // The tree takes the file the job is to write now, while its folder's
+    // table is in the caches (after the system wrote the file, little of it
+    // is); AbsorbOutcome puts right what the job did otherwise. Until then
+    // no decision reads that name: a later one that asks about it waits
+    // for the job (or comes after it, with no workers).
+    const OutputFolder::Spot& expected = ExpectedSpot(plan);
+    if (!expected.isFolder) out_.Wrote(expected);
     return true;
 }
 
-void ExtractionRun::Queue(ExtractJob&& job) {
+void ExtractionRun::AbsorbOutcome(const EntryPlan& plan, const EntryResult& result) {
+    const OutputFolder::Spot& expected = ExpectedSpot(plan);
+    const OutputFolder::Spot* wrote =
+        !result.wrote ? nullptr : result.wrotePlain ? &plan.plainSpot : &plan.spot;
+    if (wrote != &expected) {
+        // Nothing stood at the expected name before: nothing does now.
+        if (!expected.isFile && !expected.isFolder) out_.Removed(expected);
+        if (wrote) out_.Wrote(*wrote);
+    }
+    if (result.removedTarget) out_.Removed(plan.spot);
+}
+
+void ExtractionRun::Queue(ExtractJob& job) {
     const size_t order = job.order;
     // The content travels whole where it may; larger ones the worker reads
     // in pieces itself.
     if (job.plan.content.HeldWhole()) {
         if (reader_.Share(archive_, job.plan.content.range, job.stored) ==
             EntryReader::Outcome::Ended) {
-            Record(order, EntryResult::Of(EntryResult::Kind::Failed,
-                                          "not written: the archive ends inside its data"));
+            job.result = EntryResult::Of(EntryResult::Kind::Failed,
+                                         "not written: the archive ends inside its data");
+            AbsorbOutcome(job.plan, job.result);
+            Record(order, std::move(job.result));
+            feed_.DropBegun();
             return;
         }
     }
     for (const size_t key : job.plan.keys) pending_[key] = order;
     for (const size_t key : job.plan.looseFolders) ++loose_[key];
-    feed_.Add(std::move(job));
+    feed_.AddBegun();
 }
 
 void ExtractionRun::Absorb(std::vector<ExtractJob>& batch) {
     for (ExtractJob& job : batch) {
         // The tree learns what the job did before anything waits no more for it.
-        if (job.result.wrote)
-            out_.Wrote(job.result.wrotePlain ? job.plan.plainSpot : job.plan.spot);
-        if (job.result.removedTarget) out_.Removed(job.plan.spot);
+        AbsorbOutcome(job.plan, job.result);
         for (const size_t key : job.plan.keys) {
             const auto found = pending_.find(key);
             if (found != pending_.end() && found->second == job.order) pending_.erase(found);
@@ -361,10 +389,13 @@ void ExtractionRun::Run(const std::vector<const IndexEntry*>& chosen) {
     chosen_ = chosen;
     for (size_t order = 0; order < chosen.size() && !endedAt_; ++order) {
         StopIfInterrupted();
-        ExtractJob job;
+        ExtractJob& job = feed_.Begin();
         job.order = order;
         job.entry = chosen[order];
-        if (Plan(order, *chosen[order], job.plan)) Queue(std::move(job));
+        if (Plan(order, *chosen[order], job.plan))
+            Queue(job);
+        else
+            feed_.DropBegun();
         ReportInOrder();
     }
     feed_.Finish();

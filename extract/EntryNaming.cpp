@@ -6,6 +6,7 @@
 #include "archive/EntryTypes.h"
 #include "extract/PathSafety.h"
 #include "gzip/GzName.h"
+#include "text/WindowsNames.h"
 
 RelativeTarget TargetOf(const std::string& entryName, const NamingOptions& options) {
     RelativeTarget t;
@@ -53,7 +54,7 @@ std::string EntryNameOf(const std::vector<std::string>& parts) {
     return name + (dot == std::string::npos ? file : file.substr(0, dot)) + ".h4d";
 }
 
-ExistenceViews ExistenceViewsOf(std::string_view relativePath) {
+ExistenceViews ExistenceViewsOf(std::string_view relativePath, bool pathIsSafe) {
     // Three characters, whatever the target: for a ".gz" target that is the
     // suffix; for others it finds what Windows makes of the shorter name.
     const std::string_view shortened =
@@ -64,7 +65,12 @@ ExistenceViews ExistenceViewsOf(std::string_view relativePath) {
     std::string_view asRead = shortened;
     while (!asRead.empty() && (asRead.back() == '.' || asRead.back() == ' '))
         asRead.remove_suffix(1);
-    if (!IsSafeBelow(asRead, true)) return {relativePath, {}};
+    // Of a path known to lie below, the shorter one shares every part but
+    // its last.
+    const size_t separator = pathIsSafe ? LastSeparator(asRead) : std::string_view::npos;
+    const std::string_view asked =
+        separator == std::string_view::npos ? asRead : asRead.substr(separator + 1);
+    if (!IsSafeBelow(asked, true)) return {relativePath, {}};
     return {relativePath, shortened};
 }
 

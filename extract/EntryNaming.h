@@ -60,7 +60,10 @@ struct ExistenceViews {
     std::string_view target;
     std::string_view shortened;
 };
-ExistenceViews ExistenceViewsOf(std::string_view relativePath);
+// pathIsSafe: relativePath passed the path-safety rule (IsSafeBelow, with
+// a leading separator collapsing or not), so only the shorter name's last
+// part is left to check.
+ExistenceViews ExistenceViewsOf(std::string_view relativePath, bool pathIsSafe = false);
 
 // The existence and overwrite rule, for both faces: a target is skipped when
 // overwriting is off and a file (not a folder) is at either of its names.

@@ -543,6 +543,24 @@ TEST_F(CliExtract, WrittenPathsAreShownAsTheyStandOnDisk) {
                                           {"ho/evil", "evil"}}));
 }
 
+// A name the run expected an entry to take and the entry did not (its data
+// would not inflate, so it kept the ".gz" name): the next entry of that name
+// finds nothing there, and its own spelling stands, with every thread count.
+TEST_F(CliExtract, ANameAnEntryDidNotTakeIsFreeForTheNext) {
+    fixture::Archive a;
+    a.AddEntry("font.a.h4d", "not gzip data");
+    a.AddEntry("font.A.h4d", fixture::GzipMember("second"));
+    Write(a);
+    for (const char* threads : {"1", "2"}) {
+        SCOPED_TRACE(threads);
+        std::filesystem::remove_all(out);
+        const cli::Result r = Extract({"--overwrite", "-j", threads});
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_TRUE(Contains(r.err, "font.a.h4d: its data is not gzip data")) << r.err;
+        EXPECT_EQ(fixture::TreeOf(out), (Tree{{"font/", ""}, {"font/A.font", "second"}}));
+    }
+}
+
 TEST_F(CliExtract, NamesWithANulByteOrTooLongForWindowsAreReportedNotWritten) {
     fixture::Archive a;
     a.AddEntry(std::string("bink.nul\0name.h4d", 17), "cut");

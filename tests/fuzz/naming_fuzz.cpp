@@ -68,6 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!names.shortened.empty())
             Check(DepthBelow(WithoutTrailingDotsAndSpaces(names.shortened), true) >= 1);
     }
+    // Knowing the path safe spares the existence rule a check, not a name.
+    for (const std::string& path : {target.Path(), name})
+        if (IsSafeBelow(path, true))
+            Check(ExistenceViewsOf(path, true).shortened == ExistenceViewsOf(path).shortened);
     // The window's join agrees with the rules for its own folder: path
     // safety, no NUL byte anywhere in the name, Windows' path lengths.
     const std::string destination = "D:\\out\\";
