@@ -1,6 +1,7 @@
 #include "extract/WindowsTree.h"
 
 #include <algorithm>
+#include <array>
 
 #include "text/SystemNames.h"
 #include "text/WindowsNames.h"
@@ -18,50 +19,74 @@ uint64_t TagOf(size_t hash) {
     return (sizeof(size_t) > 4 ? wide >> 32 : wide) << 32;
 }
 
+// What AppendPathKey makes of a byte where it stands in a name: its upper
+// case for ASCII, and whether it is a separator or above 127 (which the
+// byte's upper case does not tell).
+struct KeyByte {
+    unsigned char upper;
+    unsigned char kind;  // 0: a byte of a name
+};
+constexpr std::array<KeyByte, 256> kKeyBytes = [] {
+    std::array<KeyByte, 256> bytes{};
+    for (int c = 0; c < 256; ++c) {
+        bytes[c].upper = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        bytes[c].kind = c >= 0x80 || c == '\\' || c == '/' ? 1 : 0;
+    }
+    return bytes;
+}();
+
 }  // namespace
 
 size_t TreeFolder::IndexOf(std::string_view key, size_t hash) const {
     if (slots_.empty()) return std::string::npos;
     const size_t mask = slots_.size() - 1;
     const uint64_t tag = TagOf(hash);
+    const TreeNames& names = Names();
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
         const uint64_t slot = slots_[at];
         if (slot == 0) return std::string::npos;
         if ((slot & ~uint64_t{0xFFFFFFFF}) != tag) continue;
         const size_t index = static_cast<size_t>(slot & 0xFFFFFFFF) - 1;
-        const Named& named = names_[index];
+        const TreeNamed& named = names[index];
         if (!named.erased && named.key == key) return index;
     }
 }
 
-void TreeFolder::Place(size_t index) {
+void TreeFolder::Place(size_t index, size_t hash) {
     const size_t mask = slots_.size() - 1;
-    size_t at = names_[index].hash & mask;
+    size_t at = hash & mask;
     while (slots_[at] != 0) at = (at + 1) & mask;
-    slots_[at] = TagOf(names_[index].hash) | static_cast<uint64_t>(index + 1);
+    slots_[at] = TagOf(hash) | static_cast<uint64_t>(index + 1);
 }
 
 const TreeName& TreeFolder::Insert(std::string_view key, TreeName name, size_t hash) {
+    TreeNames& names = Names();
     // At most half the table in use, erased names counted: a look for a
     // name that is not there ends at the first free place, near by.
-    if ((names_.size() + 1) * 2 > slots_.size()) {
-        slots_.assign(std::max<size_t>(16, slots_.size() * 2), 0);
-        for (size_t i = 0; i < names_.size(); ++i) Place(i);
+    if ((placed_ + 1) * 2 > slots_.size()) {
+        std::vector<uint64_t> old(std::max<size_t>(16, slots_.size() * 2), 0);
+        old.swap(slots_);
+        for (const uint64_t slot : old) {
+            if (slot == 0) continue;
+            const size_t index = static_cast<size_t>(slot & 0xFFFFFFFF) - 1;
+            Place(index, names[index].hash);
+        }
     }
-    names_.push_back({std::string(key), std::move(name), hash, false});
-    Place(names_.size() - 1);
-    return names_.back().name;
+    names.push_back({std::string(key), std::move(name), hash, false});
+    Place(names.size() - 1, hash);
+    ++placed_;
+    return names.back().name;
 }
 
 const TreeName* TreeFolder::Find(std::string_view key) const {
     const size_t index = IndexOf(key, HashOf(key));
-    return index == std::string::npos ? nullptr : &names_[index].name;
+    return index == std::string::npos ? nullptr : &Names()[index].name;
 }
 
 const TreeName& TreeFolder::Add(std::string_view key, TreeName name) {
     const size_t hash = HashOf(key);
     const size_t index = IndexOf(key, hash);
-    if (index != std::string::npos) return names_[index].name;
+    if (index != std::string::npos) return Names()[index].name;
     return Insert(key, std::move(name), hash);
 }
 
@@ -69,7 +94,7 @@ const TreeName& TreeFolder::PutFile(std::string_view key, const std::string& spe
     const size_t hash = HashOf(key);
     const size_t index = IndexOf(key, hash);
     if (index == std::string::npos) return Insert(key, {spelling, ItemKind::File}, hash);
-    TreeName& name = names_[index].name;
+    TreeName& name = Names()[index].name;
     name.kind = ItemKind::File;
     return name;
 }
@@ -77,7 +102,7 @@ const TreeName& TreeFolder::PutFile(std::string_view key, const std::string& spe
 void TreeFolder::Erase(std::string_view key) {
     // The name stays in the table, no longer found: erasing is rare.
     const size_t index = IndexOf(key, HashOf(key));
-    if (index != std::string::npos) names_[index].erased = true;
+    if (index != std::string::npos) Names()[index].erased = true;
 }
 
 std::string WindowsTree::KeyOf(const std::string& systemName) {
@@ -117,11 +142,32 @@ std::string WindowsTree::PathKey(const std::string& relativePath) const {
 
 void WindowsTree::AppendPathKey(std::string_view relativePath, std::string& key) const {
     // Most names are ASCII: every code page spells them as they are, and
-    // their upper case is A to Z. Worked out in one pass, without parts,
-    // into room made at once: each part adds at most its "/".
+    // their upper case is A to Z. Worked out into room made at once: each
+    // part adds at most its "/".
     const size_t start = key.size();  // what key held before this path's
     key.resize(start + relativePath.size() + 1);
     char* const begin = key.data() + start;
+    // Most paths asked are a file's name alone: one pass of a table does
+    // them, and tells whether the path is one.
+    unsigned char seen = 0;
+    for (size_t i = 0; i < relativePath.size(); ++i) {
+        const auto c = static_cast<unsigned char>(relativePath[i]);
+        seen |= kKeyBytes[c].kind;
+        begin[i] = static_cast<char>(kKeyBytes[c].upper);
+    }
+    if (seen == 0) {
+        if (relativePath.empty()) {
+            key.resize(start);
+            return;
+        }
+        // The file's name without the dots and spaces Windows drops.
+        char* out = begin + relativePath.size();
+        while (out != begin && (out[-1] == '.' || out[-1] == ' ')) --out;
+        *out++ = '/';
+        key.resize(static_cast<size_t>(out - key.data()));
+        return;
+    }
+    // Parts, or bytes above 127: one part at a time.
     char* out = begin;
     char* lastPart = begin;  // where the last part's key begins
     bool inPart = false;

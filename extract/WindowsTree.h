@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,10 +29,29 @@ struct TreeName {
     ItemKind kind = ItemKind::Other;
 };
 
+// A name of a folder as a tree keeps it.
+struct TreeNamed {
+    std::string key;
+    TreeName name;
+    size_t hash = 0;
+    bool erased = false;
+};
+// Where a tree's folders keep their names: all of them in one row, in the
+// order they were added. A run adds a name to one folder after another, and
+// each new name lands next to the last, where the caches still have it.
+using TreeNames = std::vector<TreeNamed>;
+
 // One folder's names by their keys (WindowsTree::KeyOf).
 class TreeFolder {
 public:
-    // The name of that key, or null; valid until the next name is added.
+    // A folder that keeps its names itself, or in a tree's row.
+    TreeFolder() = default;
+    explicit TreeFolder(TreeNames& names) : shared_(&names) {}
+    TreeFolder(const TreeFolder&) = delete;
+    TreeFolder& operator=(const TreeFolder&) = delete;
+
+    // The name of that key, or null; valid until the next name is added
+    // (to any folder of its tree).
     const TreeName* Find(std::string_view key) const;
     // Adds the name under its key unless a name of that key is there: the
     // first spelling wins. Returns the name that stands.
@@ -42,25 +62,24 @@ public:
     void Erase(std::string_view key);
 
 private:
-    struct Named {
-        std::string key;
-        TreeName name;
-        size_t hash = 0;
-        bool erased = false;
-    };
     static size_t HashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
-    // Where the live name of that key stands in names_, or npos.
+    TreeNames& Names() { return shared_ ? *shared_ : own_; }
+    const TreeNames& Names() const { return shared_ ? *shared_ : own_; }
+    // Where the live name of that key stands in Names(), or npos.
     size_t IndexOf(std::string_view key, size_t hash) const;
     const TreeName& Insert(std::string_view key, TreeName name, size_t hash);
-    void Place(size_t index);
+    void Place(size_t index, size_t hash);
 
-    std::vector<Named> names_;
-    // The names' places in names_ (plus one; zero is free), open-addressed
-    // by their hashes, each beside the hash's upper half: a name looked for
-    // and not there, as most are when a run writes a new tree, costs a look
-    // at one line of this table and at no name. A run asks this of every
-    // entry after the system made a file, when little of it is in the caches.
+    TreeNames own_;
+    TreeNames* shared_ = nullptr;
+    // The places of this folder's names in Names() (plus one; zero is
+    // free), open-addressed by their hashes, each beside the hash's upper
+    // half: a name looked for and not there, as most are when a run writes
+    // a new tree, costs a look at one line of this table and at no name. A
+    // run asks this of every entry after the system made a file, when
+    // little of it is in the caches.
     std::vector<uint64_t> slots_;
+    size_t placed_ = 0;  // names in slots_, erased ones too
 };
 
 class WindowsTree {
@@ -87,10 +106,13 @@ public:
 
     // The folder whose path has this key ("" for the tree's own folder);
     // an empty one the first time it is asked for.
-    TreeFolder& FolderAt(const std::string& keyPath) { return folders_[keyPath]; }
+    TreeFolder& FolderAt(const std::string& keyPath) {
+        return folders_.try_emplace(keyPath, *names_).first->second;
+    }
     const TreeFolder* FindFolder(const std::string& keyPath) const;
 
 private:
     CodePage page_;
+    std::unique_ptr<TreeNames> names_ = std::make_unique<TreeNames>();  // the folders' names
     std::unordered_map<std::string, TreeFolder> folders_;
 };

@@ -79,4 +79,37 @@ TEST(WindowsTree, AFolderOfManyNamesFindsEachAndOnlyThose) {
     EXPECT_EQ(folder.Find(key(10))->spelling, "Item10");
 }
 
+// The folders of one tree keep their names in one row: each finds only its
+// own, a name of the same key in two folders is two names, and erasing one
+// leaves the other.
+TEST(WindowsTree, FoldersOfOneTreeKeepTheirOwnNames) {
+    WindowsTree tree;
+    TreeFolder& a = tree.FolderAt("A/");
+    TreeFolder& b = tree.FolderAt("B/");
+    const auto key = [](int i) { return "NAME" + std::to_string(i); };
+    for (int i = 0; i < 2000; ++i) {
+        a.Add(key(i), {"a" + std::to_string(i), ItemKind::File});
+        if (i % 3 == 0) b.Add(key(i), {"b" + std::to_string(i), ItemKind::Folder});
+    }
+    for (int i = 0; i < 2000; i += 6) a.Erase(key(i));
+    EXPECT_EQ(&tree.FolderAt("A/"), &a);
+    for (int i = 0; i < 2000; ++i) {
+        const TreeName* inA = a.Find(key(i));
+        const TreeName* inB = b.Find(key(i));
+        if (i % 6 == 0) {
+            EXPECT_EQ(inA, nullptr) << i;
+        } else {
+            ASSERT_NE(inA, nullptr) << i;
+            EXPECT_EQ(inA->spelling, "a" + std::to_string(i));
+        }
+        if (i % 3 == 0) {
+            ASSERT_NE(inB, nullptr) << i;
+            EXPECT_EQ(inB->spelling, "b" + std::to_string(i));
+            EXPECT_EQ(inB->kind, ItemKind::Folder);
+        } else {
+            EXPECT_EQ(inB, nullptr) << i;
+        }
+    }
+}
+
 }  // namespace

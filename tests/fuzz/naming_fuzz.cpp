@@ -10,6 +10,7 @@
 #include "extract/EntryNaming.h"
 #include "extract/PathSafety.h"
 #include "extract/TargetNaming.h"
+#include "extract/WindowsTree.h"
 #include "text/WindowsNames.h"
 
 namespace {
@@ -68,6 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!names.shortened.empty())
             Check(DepthBelow(WithoutTrailingDotsAndSpaces(names.shortened), true) >= 1);
     }
+    // A path's key, however it is worked out, is its parts' keys.
+    static const WindowsTree tree{CodePage(1252)};
+    for (const std::string& path : {name, target.name})
+        Check(tree.PathKey(path) == WindowsTree::PathKeyOfParts(tree.SystemParts(path)));
     // Knowing the path safe spares the existence rule a check, not a name.
     for (const std::string& path : {target.Path(), name})
         if (IsSafeBelow(path, true))
