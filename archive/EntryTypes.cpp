@@ -55,8 +55,11 @@ std::span<const EntryType> KnownEntryTypes() {
 }
 
 const EntryType& EntryTypeFacts(std::string_view type) {
+    // The first letter tells most names apart before their bytes are compared.
     for (size_t i = 0; i < kTypes.size(); ++i)
-        if (type == kTypeNames[i]) return kTypes[i];
+        if (kTypeNames[i].size() == type.size() && kTypeNames[i][0] == type[0] &&
+            type == kTypeNames[i])
+            return kTypes[i];
     return kUnknownType;
 }
 

@@ -138,11 +138,16 @@ private:
     void AbsorbOutcome(const EntryPlan& plan, const EntryResult& result);
     // A finished batch: its results recorded, its names no longer pending.
     void Absorb(std::vector<ExtractJob>& batch);
-    void Record(size_t order, EntryResult result) { results_.Put(order, std::move(result)); }
+    void Record(size_t order, EntryResult result) {
+        results_.Put(order, std::move(result),
+                     [this](size_t told, const EntryResult& r) { Tell(told, r); });
+    }
     // Records a result that ends the run: nothing after it is started.
     void EndRunAt(size_t order, EntryResult result);
     // Reports the results in archive order, as far as they are there.
     void ReportInOrder();
+    // Reports one result, every one before it reported.
+    void Tell(size_t order, const EntryResult& r);
 
     const ExtractOptions& options_;
     const NamingOptions naming_;
@@ -368,21 +373,23 @@ void ExtractionRun::EndRunAt(size_t order, EntryResult result) {
 }
 
 void ExtractionRun::ReportInOrder() {
-    results_.TellInOrder([this](size_t order, const EntryResult& r) {
-        const IndexEntry& entry = *chosen_[order];
-        // After the entry that ended the run, only what was written anyway.
-        if (endedAt_ && order > *endedAt_ && !r.wrote) return;
-        if (r.wrote) {
-            if (options_.verbose) PrintText(r.written + "\n");
-            bytesWritten += r.bytes;
-        }
-        if (r.kind == EntryResult::Kind::Written) ++written;
-        if (r.kind == EntryResult::Kind::Skipped) ++skipped;
-        if (r.kind == EntryResult::Kind::Failed || r.kind == EntryResult::Kind::EndsRun)
-            report_.Fail(entry, r.message);
-        bytesDone_ += entry.stored.Length();
-        progress_.Update(static_cast<int64_t>(order + 1), bytesDone_);
-    });
+    results_.TellInOrder([this](size_t order, const EntryResult& r) { Tell(order, r); });
+}
+
+void ExtractionRun::Tell(size_t order, const EntryResult& r) {
+    const IndexEntry& entry = *chosen_[order];
+    // After the entry that ended the run, only what was written anyway.
+    if (endedAt_ && order > *endedAt_ && !r.wrote) return;
+    if (r.wrote) {
+        if (options_.verbose) PrintText(r.written + "\n");
+        bytesWritten += r.bytes;
+    }
+    if (r.kind == EntryResult::Kind::Written) ++written;
+    if (r.kind == EntryResult::Kind::Skipped) ++skipped;
+    if (r.kind == EntryResult::Kind::Failed || r.kind == EntryResult::Kind::EndsRun)
+        report_.Fail(entry, r.message);
+    bytesDone_ += entry.stored.Length();
+    progress_.Update(static_cast<int64_t>(order + 1), bytesDone_);
 }
 
 void ExtractionRun::Run(const std::vector<const IndexEntry*>& chosen) {

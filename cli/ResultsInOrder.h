@@ -19,6 +19,19 @@ public:
         waiting_[at] = std::move(result);
     }
 
+    // The same, told at once where it is the next one and none waits, as
+    // with no workers every result is: it is not kept on its way.
+    template <typename Tell>
+    void Put(size_t order, Result result, Tell tell) {
+        if (order == told_ && waiting_.empty()) {
+            tell(told_, result);
+            ++told_;
+            return;
+        }
+        Put(order, std::move(result));
+        TellInOrder(tell);
+    }
+
     // tell(order, result) for each result from the next one on, as far as
     // they are there.
     template <typename Tell>
