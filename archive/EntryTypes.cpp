@@ -48,6 +48,34 @@ constexpr size_t kLongestTypeName = [] {
     return longest;
 }();
 
+// A name's place in kTypeAt, from its length and its first and last
+// letters: no two known names share one, so one comparison tells whether
+// a name is known.
+constexpr size_t kPlaces = 64;
+constexpr size_t PlaceOf(size_t size, char first, char last) {
+    return (size * 3 + static_cast<unsigned char>(first) * 6 + static_cast<unsigned char>(last)) %
+           kPlaces;
+}
+constexpr int kNoType = -1;
+constexpr std::array<int, kPlaces> kTypeAt = [] {
+    std::array<int, kPlaces> at{};
+    for (int& i : at) i = kNoType;
+    for (size_t i = 0; i < kTypeNames.size(); ++i) {
+        const std::string_view name = kTypeNames[i];
+        int& place = at[PlaceOf(name.size(), name.front(), name.back())];
+        // Two names in one place: PlaceOf needs other factors.
+        if (place != kNoType) throw "two type names share a place";
+        place = static_cast<int>(i);
+    }
+    return at;
+}();
+
+// The known name that a name of this length and these end letters can be.
+int CandidateOf(size_t size, char first, char last) {
+    const int i = kTypeAt[PlaceOf(size, first, last)];
+    return i != kNoType && kTypeNames[i].size() == size ? i : kNoType;
+}
+
 }  // namespace
 
 std::span<const EntryType> KnownEntryTypes() {
@@ -55,12 +83,9 @@ std::span<const EntryType> KnownEntryTypes() {
 }
 
 const EntryType& EntryTypeFacts(std::string_view type) {
-    // The first letter tells most names apart before their bytes are compared.
-    for (size_t i = 0; i < kTypes.size(); ++i)
-        if (kTypeNames[i].size() == type.size() && kTypeNames[i][0] == type[0] &&
-            type == kTypeNames[i])
-            return kTypes[i];
-    return kUnknownType;
+    if (type.empty()) return kUnknownType;
+    const int i = CandidateOf(type.size(), type.front(), type.back());
+    return i != kNoType && type == kTypeNames[i] ? kTypes[i] : kUnknownType;
 }
 
 std::string EntryTypeOf(const std::string& entryName) {
@@ -68,12 +93,19 @@ std::string EntryTypeOf(const std::string& entryName) {
 }
 
 const EntryType& EntryTypeFactsOfName(std::string_view entryName) {
-    const std::string_view type = entryName.substr(0, entryName.find('.'));
-    // A piece longer than every known name is none of them.
-    if (type.size() > kLongestTypeName) return kUnknownType;
-    char folded[kLongestTypeName];
-    for (size_t i = 0; i < type.size(); ++i) folded[i] = LowerFold(type[i]);
-    return EntryTypeFacts(std::string_view(folded, type.size()));
+    // The first piece, looked for no further than the longest known name:
+    // a piece longer than every known name is none of them.
+    const size_t limit = std::min(entryName.size(), kLongestTypeName + 1);
+    size_t size = 0;
+    while (size < limit && entryName[size] != '.') ++size;
+    if (size == 0 || size > kLongestTypeName) return kUnknownType;
+    const int i = CandidateOf(size, LowerFold(entryName.front()), LowerFold(entryName[size - 1]));
+    if (i == kNoType) return kUnknownType;
+    const std::string_view known = kTypeNames[i];
+    // Known names are in lower case, as most entries write them.
+    for (size_t k = 0; k < size; ++k)
+        if (entryName[k] != known[k] && LowerFold(entryName[k]) != known[k]) return kUnknownType;
+    return kTypes[i];
 }
 
 DataRange FileRangeOf(const std::string& type, const DataRange& stored) {

@@ -20,6 +20,23 @@ constexpr std::array<unsigned char, 256> ByteClasses() {
 }
 constexpr std::array<unsigned char, 256> kByteClasses = ByteClasses();
 
+unsigned char ClassOf(char c) {
+    return kByteClasses[static_cast<unsigned char>(c)];
+}
+
+// Where the run of ordinary bytes from begin ends: four at a time, as
+// nearly all bytes of a path are ordinary.
+size_t OrdinaryRunEnd(std::string_view path, size_t begin) {
+    size_t i = begin;
+    const size_t size = path.size();
+    while (i + 4 <= size &&
+           (ClassOf(path[i]) | ClassOf(path[i + 1]) | ClassOf(path[i + 2]) | ClassOf(path[i + 3])) ==
+               kOrdinary)
+        i += 4;
+    while (i < size && ClassOf(path[i]) == kOrdinary) ++i;
+    return i;
+}
+
 // A named component without ":" or NUL: it may not end in "." or " ", which
 // covers "." and "..", and every name that Windows would strip to another
 // one, and may not be a device. Every device name begins with one of
@@ -53,21 +70,18 @@ bool LeadingSeparatorCollapses(const std::string& folder) {
 
 bool IsSafeBelow(std::string_view relativePath, bool leadingSeparatorCollapses) {
     // Every component up to and including the last, which is the file's name.
-    size_t begin = 0;
     const size_t size = relativePath.size();
-    for (size_t i = 0;; ++i) {
-        const unsigned char kind =
-            i < size ? kByteClasses[static_cast<unsigned char>(relativePath[i])] : kSeparator;
-        if (kind == kOrdinary) continue;
-        if (kind == kNeverInName) return false;
-        if (i == begin) {
+    for (size_t begin = 0;;) {
+        const size_t end = OrdinaryRunEnd(relativePath, begin);
+        if (end < size && ClassOf(relativePath[end]) == kNeverInName) return false;
+        if (end == begin) {
             // An empty component: the file's name, or a root of its own.
-            if (i == size || (begin == 0 && !leadingSeparatorCollapses)) return false;
-        } else if (!IsPlainComponent(relativePath.substr(begin, i - begin))) {
+            if (end == size || (begin == 0 && !leadingSeparatorCollapses)) return false;
+        } else if (!IsPlainComponent(relativePath.substr(begin, end - begin))) {
             return false;
         }
-        if (i == size) return true;
-        begin = i + 1;
+        if (end == size) return true;
+        begin = end + 1;
     }
 }
 

@@ -3,11 +3,13 @@
 // the same whether the caller read the stored bytes or the decoder did.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "archive/ArchiveIndex.h"
 #include "archive/EntryContent.h"
+#include "archive/EntryTypes.h"
 #include "testsupport/ArchiveWriter.h"
 #include "testsupport/FileBytes.h"
 #include "testsupport/GzipMaker.h"
@@ -121,6 +123,36 @@ TEST(EntryContent, AnEntryTooLargeToHoldWholeIsStreamedToTheSameContent) {
     const Decoded d = DecodeBothWays(file, index.entries.at(0), true);
     EXPECT_EQ(d.outcome, ContentOutcome::Done);
     EXPECT_TRUE(d.content == content) << "the streamed content differs";
+}
+
+// Types are found by a table placed by length and end letters: every known
+// name finds its own facts, in any case; a name that shares a known one's
+// length and ends, or is one with a letter more or less, finds none.
+TEST(EntryTypes, EveryKnownNameAndNoOtherFindsItsFacts) {
+    const EntryType& unknown = EntryTypeFacts("no_such_type");
+    EXPECT_EQ(unknown.extension, nullptr);
+    EXPECT_TRUE(unknown.storedAsGzip);
+    EXPECT_EQ(unknown.headerBytes, 0);
+    for (const EntryType& type : KnownEntryTypes()) {
+        const std::string name = type.name;
+        SCOPED_TRACE(name);
+        std::string upper = name;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(&EntryTypeFacts(name), &type);
+        EXPECT_EQ(&EntryTypeFactsOfName(name), &type);
+        EXPECT_EQ(&EntryTypeFactsOfName(upper + ".a.h4d"), &type);
+        std::string middle = name;
+        middle[name.size() / 2] = '#';
+        const std::string others[] = {middle, name + "s", name.substr(1), name.substr(0, name.size() - 1)};
+        for (const std::string& other : others) {
+            EXPECT_EQ(&EntryTypeFacts(other), &unknown) << other;
+            EXPECT_EQ(&EntryTypeFactsOfName(other + ".a.h4d"), &unknown) << other;
+        }
+    }
+    const std::string names[] = {"", ".sound.h4d", "sound_", std::string(300, 's')};
+    for (const std::string& name : names)
+        EXPECT_EQ(&EntryTypeFactsOfName(name), &unknown) << name;
+    EXPECT_EQ(&EntryTypeFacts(""), &unknown);
 }
 
 }  // namespace

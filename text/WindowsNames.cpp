@@ -88,8 +88,13 @@ constexpr std::array<bool, 256> kRefused = RefusedCharacters();
 }  // namespace
 
 bool HasRefusedCharacter(std::string_view name) {
-    for (const char c : name)
-        if (kRefused[static_cast<unsigned char>(c)]) return true;
+    const auto refused = [&](size_t i) { return kRefused[static_cast<unsigned char>(name[i])]; };
+    // Four at a time: nearly every name holds none.
+    size_t i = 0;
+    for (; i + 4 <= name.size(); i += 4)
+        if (refused(i) | refused(i + 1) | refused(i + 2) | refused(i + 3)) return true;
+    for (; i < name.size(); ++i)
+        if (refused(i)) return true;
     return false;
 }
 
