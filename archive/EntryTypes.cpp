@@ -95,9 +95,8 @@ std::string EntryTypeOf(const std::string& entryName) {
 const EntryType& EntryTypeFactsOfName(std::string_view entryName) {
     // The first piece, looked for no further than the longest known name:
     // a piece longer than every known name is none of them.
-    const size_t limit = std::min(entryName.size(), kLongestTypeName + 1);
-    size_t size = 0;
-    while (size < limit && entryName[size] != '.') ++size;
+    const std::string_view looked = entryName.substr(0, kLongestTypeName + 1);
+    const size_t size = std::min(looked.find('.'), looked.size());
     if (size == 0 || size > kLongestTypeName) return kUnknownType;
     const int i = CandidateOf(size, LowerFold(entryName.front()), LowerFold(entryName[size - 1]));
     if (i == kNoType) return kUnknownType;
