@@ -211,14 +211,20 @@ double MedianOf(std::vector<double> values) {
 struct PairFigures {
     double aSeconds = 0, bSeconds = 0, aCpu = 0, bCpu = 0, aUser = 0, bUser = 0;
     double ratio = 0;    // the median of the pairs' wall-time ratios a / b
+    // The median of the pairs' user-time ratios a / b. The kernel splits a
+    // process's time into user and system time by sampling, so a short
+    // run's user time is coarse: pairs that ask about it run more often.
+    double userRatio = 0;
+    int pairs = 0;
     long aMaxRssKb = 0;  // the largest of a's runs
 };
 
 // a and b in turn, pairs times each, each run after prepare (not timed).
 PairFigures Compare(const std::string& a, const std::string& b, const std::string& prepare,
                     int pairs = kPairs) {
-    std::vector<double> aWall, bWall, aCpu, bCpu, aUser, bUser, ratios;
+    std::vector<double> aWall, bWall, aCpu, bCpu, aUser, bUser, ratios, userRatios;
     PairFigures f;
+    f.pairs = pairs;
     for (int i = 0; i < pairs; ++i) {
         if (!prepare.empty()) RunCommand(prepare);
         const Measured ma = RunCommand(a);
@@ -231,6 +237,7 @@ PairFigures Compare(const std::string& a, const std::string& b, const std::strin
         aUser.push_back(ma.userSeconds);
         bUser.push_back(mb.userSeconds);
         ratios.push_back(ma.seconds / mb.seconds);
+        if (mb.userSeconds > 0) userRatios.push_back(ma.userSeconds / mb.userSeconds);
         f.aMaxRssKb = std::max(f.aMaxRssKb, ma.maxRssKb);
     }
     f.aSeconds = MedianOf(aWall);
@@ -240,14 +247,16 @@ PairFigures Compare(const std::string& a, const std::string& b, const std::strin
     f.aUser = MedianOf(aUser);
     f.bUser = MedianOf(bUser);
     f.ratio = MedianOf(ratios);
+    if (!userRatios.empty()) f.userRatio = MedianOf(userRatios);
     return f;
 }
 
 void PrintPair(const char* a, const char* b, const PairFigures& f) {
     std::printf("%-34s %7.3f s wall %7.3f s cpu %7.3f s user\n", a, f.aSeconds, f.aCpu, f.aUser);
     std::printf(
-        "%-34s %7.3f s wall %7.3f s cpu %7.3f s user   %s / %s = %.2f (median of %d pairs)\n", b,
-        f.bSeconds, f.bCpu, f.bUser, "first", "second", f.ratio, kPairs);
+        "%-34s %7.3f s wall %7.3f s cpu %7.3f s user   %s / %s = %.2f, user %.2f (medians of "
+        "%d pairs)\n",
+        b, f.bSeconds, f.bCpu, f.bUser, "first", "second", f.ratio, f.userRatio, f.pairs);
     std::fflush(stdout);
 }
 
@@ -343,7 +352,7 @@ int main(int argc, char** argv) {
                       Compare(test, "7zz t -bd -bso0 -bsp0 " + zip, ""));
         PrintPair("h4rx-cli extract -j 1 --no-gunzip", "tar -xf (the stored files)",
                   Compare(q + "extract -q -j 1 --no-gunzip '" + big.archive + "' -o '" + out + "'",
-                          "tar -xf '" + big.storedTar + "' -C '" + out + "'", fresh));
+                          "tar -xf '" + big.storedTar + "' -C '" + out + "'", fresh, 3 * kPairs));
         PrintPair("h4rx-cli extract --no-gunzip", "tar -xf (the stored files)",
                   Compare(q + "extract -q --no-gunzip '" + big.archive + "' -o '" + out + "'",
                           "tar -xf '" + big.storedTar + "' -C '" + out + "'", fresh));
