@@ -88,7 +88,10 @@ constexpr std::array<bool, 256> kRefused = RefusedCharacters();
 }  // namespace
 
 bool HasRefusedCharacter(std::string_view name) {
-    const auto refused = [&](size_t i) { return kRefused[static_cast<unsigned char>(name[i])]; };
+    // As a number, so that four are joined without a branch each.
+    const auto refused = [&](size_t i) -> int {
+        return kRefused[static_cast<unsigned char>(name[i])];
+    };
     // Four at a time: nearly every name holds none.
     size_t i = 0;
     for (; i + 4 <= name.size(); i += 4)
