@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "text/ByteRuns.h"
 #include "text/TextHelpers.h"
 #include "text/WindowsNames.h"
 
@@ -11,30 +12,18 @@ namespace {
 
 // What a byte is to a path, as a table: the rule is asked of every byte of
 // every path an archive names, twice for most.
-constexpr unsigned char kOrdinary = 0, kSeparator = 1, kNeverInName = 2;
-constexpr std::array<unsigned char, 256> ByteClasses() {
-    std::array<unsigned char, 256> classes{};
+// Ordinary bytes are unmarked (zero).
+constexpr unsigned char kSeparator = 1, kNeverInName = 2;
+constexpr ByteMarks ByteClasses() {
+    ByteMarks classes{};
     classes['\\'] = classes['/'] = kSeparator;
     classes[':'] = classes['\0'] = kNeverInName;  // a drive or a stream; the end of a name
     return classes;
 }
-constexpr std::array<unsigned char, 256> kByteClasses = ByteClasses();
+constexpr ByteMarks kByteClasses = ByteClasses();
 
 unsigned char ClassOf(char c) {
     return kByteClasses[static_cast<unsigned char>(c)];
-}
-
-// Where the run of ordinary bytes from begin ends: four at a time, as
-// nearly all bytes of a path are ordinary.
-size_t OrdinaryRunEnd(std::string_view path, size_t begin) {
-    size_t i = begin;
-    const size_t size = path.size();
-    while (i + 4 <= size &&
-           (ClassOf(path[i]) | ClassOf(path[i + 1]) | ClassOf(path[i + 2]) | ClassOf(path[i + 3])) ==
-               kOrdinary)
-        i += 4;
-    while (i < size && ClassOf(path[i]) == kOrdinary) ++i;
-    return i;
 }
 
 // A named component without ":" or NUL: it may not end in "." or " ", which
@@ -72,7 +61,7 @@ bool IsSafeBelow(std::string_view relativePath, bool leadingSeparatorCollapses) 
     // Every component up to and including the last, which is the file's name.
     const size_t size = relativePath.size();
     for (size_t begin = 0;;) {
-        const size_t end = OrdinaryRunEnd(relativePath, begin);
+        const size_t end = UnmarkedRunEnd(relativePath, begin, kByteClasses);
         if (end < size && ClassOf(relativePath[end]) == kNeverInName) return false;
         if (end == begin) {
             // An empty component: the file's name, or a root of its own.

@@ -3,7 +3,6 @@
 // the same whether the caller read the stored bytes or the decoder did.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "testsupport/GzipMaker.h"
 #include "testsupport/SampleContent.h"
 #include "testsupport/TempFolder.h"
+#include "text/CaseFold.h"
 
 namespace {
 
@@ -136,22 +136,21 @@ TEST(EntryTypes, EveryKnownNameAndNoOtherFindsItsFacts) {
     for (const EntryType& type : KnownEntryTypes()) {
         const std::string name = type.name;
         SCOPED_TRACE(name);
-        std::string upper = name;
-        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string upper = UpperFold(name);
         EXPECT_EQ(&EntryTypeFacts(name), &type);
         EXPECT_EQ(&EntryTypeFactsOfName(name), &type);
         EXPECT_EQ(&EntryTypeFactsOfName(upper + ".a.h4d"), &type);
         std::string middle = name;
         middle[name.size() / 2] = '#';
-        const std::string others[] = {middle, name + "s", name.substr(1), name.substr(0, name.size() - 1)};
+        const std::string others[] = {middle, name + "s", name.substr(1),
+                                      name.substr(0, name.size() - 1)};
         for (const std::string& other : others) {
             EXPECT_EQ(&EntryTypeFacts(other), &unknown) << other;
             EXPECT_EQ(&EntryTypeFactsOfName(other + ".a.h4d"), &unknown) << other;
         }
     }
     const std::string names[] = {"", ".sound.h4d", "sound_", std::string(300, 's')};
-    for (const std::string& name : names)
-        EXPECT_EQ(&EntryTypeFactsOfName(name), &unknown) << name;
+    for (const std::string& name : names) EXPECT_EQ(&EntryTypeFactsOfName(name), &unknown) << name;
     EXPECT_EQ(&EntryTypeFacts(""), &unknown);
 }
 

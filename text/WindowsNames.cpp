@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "text/ByteRuns.h"
 #include "text/TextHelpers.h"
 #include "text/Utf8.h"
 
@@ -77,28 +78,18 @@ namespace {
 
 // The characters HasRefusedCharacter looks for, as a table: it is asked of
 // every part of every path.
-constexpr std::array<bool, 256> RefusedCharacters() {
-    std::array<bool, 256> refused{};
-    for (int c = 0; c < 0x20; ++c) refused[c] = true;
-    for (const char c : std::string_view("\"*:<>?|")) refused[static_cast<unsigned char>(c)] = true;
+constexpr ByteMarks RefusedCharacters() {
+    ByteMarks refused{};
+    for (int c = 0; c < 0x20; ++c) refused[c] = 1;
+    for (const char c : std::string_view("\"*:<>?|")) refused[static_cast<unsigned char>(c)] = 1;
     return refused;
 }
-constexpr std::array<bool, 256> kRefused = RefusedCharacters();
+constexpr ByteMarks kRefused = RefusedCharacters();
 
 }  // namespace
 
 bool HasRefusedCharacter(std::string_view name) {
-    // As a number, so that four are joined without a branch each.
-    const auto refused = [&](size_t i) -> int {
-        return kRefused[static_cast<unsigned char>(name[i])];
-    };
-    // Four at a time: nearly every name holds none.
-    size_t i = 0;
-    for (; i + 4 <= name.size(); i += 4)
-        if (refused(i) | refused(i + 1) | refused(i + 2) | refused(i + 3)) return true;
-    for (; i < name.size(); ++i)
-        if (refused(i)) return true;
-    return false;
+    return UnmarkedRunEnd(name, 0, kRefused) != name.size();
 }
 
 bool IsDeviceName(std::string_view name) {

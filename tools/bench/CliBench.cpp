@@ -41,6 +41,8 @@ namespace fs = std::filesystem;
 constexpr int kRuns = 3;
 // Runs of each command in a pair, in turn.
 constexpr int kPairs = 5;
+// Pairs whose figure is a user time, which the kernel samples (PairFigures).
+constexpr int kUserTimePairs = 15;
 
 struct Measured {
     double seconds = 0;
@@ -210,7 +212,7 @@ double MedianOf(std::vector<double> values) {
 
 struct PairFigures {
     double aSeconds = 0, bSeconds = 0, aCpu = 0, bCpu = 0, aUser = 0, bUser = 0;
-    double ratio = 0;    // the median of the pairs' wall-time ratios a / b
+    double ratio = 0;  // the median of the pairs' wall-time ratios a / b
     // The median of the pairs' user-time ratios a / b. The kernel splits a
     // process's time into user and system time by sampling, so a short
     // run's user time is coarse: pairs that ask about it run more often.
@@ -350,9 +352,10 @@ int main(int argc, char** argv) {
         if (Have("7zz"))
             PrintPair("h4rx-cli test", "7zz t (the zip)",
                       Compare(test, "7zz t -bd -bso0 -bsp0 " + zip, ""));
-        PrintPair("h4rx-cli extract -j 1 --no-gunzip", "tar -xf (the stored files)",
-                  Compare(q + "extract -q -j 1 --no-gunzip '" + big.archive + "' -o '" + out + "'",
-                          "tar -xf '" + big.storedTar + "' -C '" + out + "'", fresh, 3 * kPairs));
+        PrintPair(
+            "h4rx-cli extract -j 1 --no-gunzip", "tar -xf (the stored files)",
+            Compare(q + "extract -q -j 1 --no-gunzip '" + big.archive + "' -o '" + out + "'",
+                    "tar -xf '" + big.storedTar + "' -C '" + out + "'", fresh, kUserTimePairs));
         PrintPair("h4rx-cli extract --no-gunzip", "tar -xf (the stored files)",
                   Compare(q + "extract -q --no-gunzip '" + big.archive + "' -o '" + out + "'",
                           "tar -xf '" + big.storedTar + "' -C '" + out + "'", fresh));
